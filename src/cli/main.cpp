@@ -1,0 +1,42 @@
+// quillon-cli: the editor's core from the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace {
+
+void usage(std::ostream& out) {
+  out << "usage: quillon-cli <command> [arguments]\n"
+         "  ports [--api jack|alsa]            list MIDI inputs and outputs\n"
+         "  rq1 <address> <size> [--device-id N]\n"
+         "                                     print the data request, framed, as hex\n"
+         "  dt1 <address> <data...> [--device-id N]\n"
+         "                                     print the data set, framed, as hex\n"
+         "  info <file>                        kind of a data file and the names it holds\n"
+         "  demo [--api jack|alsa]             list ports and talk to the virtual module\n"
+         "addresses and sizes are 8 hex digits (1F000000) or 4 hex bytes (1F 00 00 00);\n"
+         "N is the device id the module shows (17-32) or its byte (0x10-0x1F).\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    usage(std::cout);
+    return args.empty() ? 2 : 0;
+  }
+  const std::string command = args[0];
+  args.erase(args.begin());
+  using namespace quillon::cli;
+  if (command == "ports") return ports(args, std::cout, std::cerr);
+  if (command == "rq1") return rq1(args, std::cout, std::cerr);
+  if (command == "dt1") return dt1(args, std::cout, std::cerr);
+  if (command == "info") return info(args, std::cout, std::cerr);
+  if (command == "demo") return demo(args, std::cout, std::cerr);
+  std::cerr << "quillon-cli: unknown command '" << command << "'\n";
+  usage(std::cerr);
+  return 2;
+}

@@ -1,0 +1,40 @@
+#include "device/session.h"
+
+#include "midi/midi_port.h"
+
+namespace quillon {
+
+void Session::setDeviceId(Byte id) {
+  DeviceId_ = id;
+  SyxHeader_ = makeSyxHeader(id);
+}
+
+void Session::SendDT1(const Address& address, std::span<const Byte> data) {
+  Message m = frameDT1(SyxHeader_, address, data);
+  views_->statusText(StatusTarget::kSentLabel, ShowSentText(m));
+  LogAndSend(std::move(m));
+}
+
+void Session::SendDT1LoopBack(const Address& address, std::span<const Byte> data) {
+  Message m = frameDT1(SyxHeader_, address, data);
+  views_->statusText(StatusTarget::kSentLabel, ShowSentText(m));
+  LogAndSend(m);
+  if (loopBack_) loopBack_(m);
+}
+
+void Session::SendRQ1(const Address& address, const SizeField& size) {
+  LogAndSend(frameRQ1(SyxHeader_, address, size));
+}
+
+void Session::SendRQ1(int a1, int a2, int a3, int a4, int s1, int s2, int s3, int s4) {
+  // Bytes above 127 are the caller's fault; they are sent as given, masked to a byte.
+  auto b = [](int v) { return static_cast<Byte>(v & 0xFF); };
+  SendRQ1(Address{{b(a1), b(a2), b(a3), b(a4)}}, SizeField{{b(s1), b(s2), b(s3), b(s4)}});
+}
+
+void Session::LogAndSend(Message message) {
+  SentLog.add(message);
+  if (output_ != nullptr) output_->send(message);
+}
+
+}  // namespace quillon

@@ -1,0 +1,88 @@
+// The editor's shared state: both images, the exclusive header and device id, the sent log,
+// the transfer state and the edit context. The application creates one; tests as many as
+// they like. Everything here runs on the owner's (window) thread.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "device/image.h"
+#include "device/sysex.h"
+#include "device/views.h"
+
+namespace quillon {
+
+class MidiPort;
+
+// Values of EditMode.
+enum class Mode : std::int16_t { kPerformance = 1, kPatch = 2, kRhythm = 3 };
+
+// What the editor windows are showing; set by the view switch and the editor windows.
+struct EditContext {
+  Mode EditMode = Mode::kPatch;
+  int CurPart = 0;       // 0-31
+  int CurTone = 0;       // 0-3
+  int CurRhythmKey = 0;  // 0-87 (notes 21-108)
+  int CurSplitKey = 0;   // 0-87
+  bool Populating = false;
+};
+
+class Session {
+ public:
+  explicit Session(Views& views) : views_(&views) {}
+  Session() : views_(&noViews_) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Images images;
+  Image& XV_Buffer = images.XV_Buffer;
+  Image& XV_UserData = images.XV_UserData;
+
+  Byte deviceId() const { return DeviceId_; }
+  const quillon::SyxHeader& syxHeader() const { return SyxHeader_; }
+  // Learnt from the module's identity reply; every later message carries it.
+  void setDeviceId(Byte id);
+
+  quillon::SentLog SentLog;
+  std::deque<Message> ParamQueue;
+  std::int16_t TransferState = 0;
+  std::string ReceiveStatus;
+  bool BulkDialogOpen = false;
+  static constexpr std::string_view LineBreak = "\r\n";
+  int keyboardOctaveBase = 48;
+  int keyboardVelocity = 100;
+  EditContext edit;
+
+  Views& views() { return *views_; }
+  void setViews(Views& views) { views_ = &views; }
+
+  // The module's output port; messages sent while none is set are logged only.
+  void setOutput(MidiPort* port) { output_ = port; }
+  MidiPort* output() const { return output_; }
+
+  // The receive dispatcher, which a looped-back block is handed to.
+  void setLoopBack(std::function<void(std::span<const Byte>)> hook) { loopBack_ = std::move(hook); }
+
+  // Frames a data set, logs and sends it, and shows it on the sent label.
+  void SendDT1(const Address& address, std::span<const Byte> data);
+  // The same, then hands the message to the dispatcher as if the module had sent it.
+  void SendDT1LoopBack(const Address& address, std::span<const Byte> data);
+  // Frames a data request, logs and sends it.
+  void SendRQ1(const Address& address, const SizeField& size);
+  void SendRQ1(int a1, int a2, int a3, int a4, int s1, int s2, int s3, int s4);
+  // Appends to SentLog (dropping the oldest beyond 250) and hands the message to the output.
+  void LogAndSend(Message message);
+
+ private:
+  Byte DeviceId_ = kDefaultDeviceId;
+  quillon::SyxHeader SyxHeader_ = makeSyxHeader(kDefaultDeviceId);
+  NoViews noViews_;
+  Views* views_;
+  MidiPort* output_ = nullptr;
+  std::function<void(std::span<const Byte>)> loopBack_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,56 @@
+// The virtual module: the module's memory addressed as the module addresses it, in the same
+// layout as the editor's images (so image files load into it and save from it). It stores
+// every DT1, answers the requests the module answers with one DT1, and answers the identity
+// request. It never sends anything unasked.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/image.h"
+#include "device/sysex.h"
+
+namespace quillon {
+
+class VirtualModule {
+ public:
+  explicit VirtualModule(Byte deviceId = kDefaultDeviceId) : deviceId_(deviceId) {}
+
+  Images& memory() { return memory_; }
+  const Images& memory() const { return memory_; }
+  Byte deviceId() const { return deviceId_; }
+  void setDeviceId(Byte id) { deviceId_ = id; }
+
+  // Handles one whole message from the host and returns what the module sends back (none
+  // or one message).
+  std::vector<Message> receive(std::span<const Byte> message);
+
+  struct Counters {
+    std::size_t messages = 0;
+    std::size_t stored = 0;     // DT1 messages written to memory
+    std::size_t answered = 0;   // RQ1 answered
+    std::size_t ignored = 0;    // requests not answered, foreign or malformed messages
+  };
+  const Counters& counters() const { return counters_; }
+
+  // Told what happened to each message, for --verbose.
+  void setTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
+
+  // Names every item "INIT ..." so that a fresh module shows something.
+  void initialiseNames();
+
+ private:
+  void note(const std::string& text);
+  Images memory_;
+  Byte deviceId_;
+  Counters counters_;
+  std::function<void(const std::string&)> trace_;
+};
+
+// The identity reply of this module family for a device id.
+Message identityReply(Byte deviceId);
+
+}  // namespace quillon

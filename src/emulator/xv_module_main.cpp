@@ -1,0 +1,100 @@
+// xv-module: the virtual module on MIDI ports of the system (JACK or ALSA), for playing with
+// the editor without hardware and for end-to-end tests. Ports: <client>:in and <client>:out.
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/event_loop.h"
+#include "emulator/virtual_module.h"
+#include "files/file_io.h"
+#include "midi/rtmidi_port.h"
+
+using namespace quillon;
+
+namespace {
+
+void usage(std::ostream& out) {
+  out << "usage: xv-module [--api jack|alsa] [--load FILE]... [--device-id N]\n"
+         "                 [--latency MS] [--name CLIENT] [--verbose]\n"
+         "  --load FILE     a user memory image (426,825 bytes, userxv5.dat) or a temporary\n"
+         "                  area image (638,467 bytes, buffxv5.dat)\n"
+         "  --device-id N   the id the module shows (17-32) or its byte (0x10-0x1F); 17\n"
+         "  --latency MS    time from a request to its answer; 0\n";
+}
+
+void onSignal(int) { EventLoop::requestStop(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::Args args(argv + 1, argv + argc);
+  if (cli::takeFlag(args, "--help") || cli::takeFlag(args, "-h")) {
+    usage(std::cout);
+    return 0;
+  }
+  const bool verbose = cli::takeFlag(args, "--verbose");
+  const auto api = parseMidiApi(cli::takeOption(args, "--api", "default"));
+  const int id = cli::takeDeviceId(args, kDefaultDeviceId);
+  const std::string client = cli::takeOption(args, "--name", "xv-module");
+  int latencyMs = 0;
+  try {
+    latencyMs = std::stoi(cli::takeOption(args, "--latency", "0"));
+  } catch (...) {
+    latencyMs = -1;
+  }
+  std::vector<std::string> loads;
+  for (std::string f; !(f = cli::takeOption(args, "--load", "")).empty();) loads.push_back(f);
+  if (!api || id < 0 || latencyMs < 0 || latencyMs > 10'000 || !args.empty()) {
+    usage(std::cerr);
+    return 2;
+  }
+
+  VirtualModule module(static_cast<Byte>(id));
+  module.initialiseNames();
+  for (const std::string& path : loads) {
+    const auto read = readWholeFile(path, kBufferSize);
+    const bool ok = read.bytes && (read.bytes->size() == kUserSize
+                                       ? module.memory().XV_UserData.assign(*read.bytes)
+                                       : module.memory().XV_Buffer.assign(*read.bytes));
+    if (!ok) {
+      std::cerr << "xv-module: " << path << ": "
+                << (read.bytes ? "not an image file (426,825 or 638,467 bytes)" : read.error)
+                << "\n";
+      return 1;
+    }
+  }
+  if (verbose) module.setTrace([](const std::string& text) { std::cout << text << std::endl; });
+
+  EventLoop loop;
+  RtMidiPort in(MidiPort::Direction::kInput, *api, client);
+  RtMidiPort out(MidiPort::Direction::kOutput, *api, client);
+  if (auto r = in.openVirtual("in"); !r.ok) {
+    std::cerr << "xv-module: can't open the input port: " << r.error << "\n";
+    return 1;
+  }
+  if (auto r = out.openVirtual("out"); !r.ok) {
+    std::cerr << "xv-module: can't open the output port: " << r.error << "\n";
+    return 1;
+  }
+  in.setWakeHandler([&] { loop.after(Micros{0}, [&] { in.drain(); }); });
+  in.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
+  out.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
+  in.setInputHandler([&](std::span<const Byte> message) {
+    for (Message& answer : module.receive(message)) {
+      loop.after(std::chrono::milliseconds(latencyMs),
+                 [&out, answer = std::move(answer)] { out.send(answer); });
+    }
+  });
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  std::cout << "xv-module: serving " << in.openName() << " and " << out.openName()
+            << " (device id " << id + 1 << ")" << std::endl;
+  loop.run();
+  std::cout << "xv-module: " << module.counters().messages << " messages, "
+            << module.counters().answered << " answered, " << module.counters().stored
+            << " stored" << std::endl;
+  return 0;
+}

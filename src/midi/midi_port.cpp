@@ -1,0 +1,75 @@
+#include "midi/midi_port.h"
+
+namespace quillon {
+
+void MidiPort::send(std::span<const std::uint8_t> message) {
+  if (direction_ != Direction::kOutput) {
+    reportError("This port can't send.");
+    return;
+  }
+  if (!isOpen()) {
+    reportError("The output port is closed: the message was not sent.");
+    return;
+  }
+  sendNow(message);
+}
+
+void MidiPort::setWakeHandler(WakeHandler handler) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(handler);
+}
+
+void MidiPort::post(std::vector<std::uint8_t> message) {
+  if (message.empty()) return;
+  if (message[0] != 0xF0 && filter_[message[0]]) return;
+  WakeHandler wake;
+  {
+    std::lock_guard lock(mutex_);
+    inbox_.push_back(std::move(message));
+    wake = wake_;
+  }
+  if (wake) wake();
+}
+
+void MidiPort::postError(std::string text) {
+  WakeHandler wake;
+  {
+    std::lock_guard lock(mutex_);
+    errors_.push_back(std::move(text));
+    wake = wake_;
+  }
+  if (wake) wake();
+}
+
+std::size_t MidiPort::drain() {
+  std::deque<std::string> errors;
+  {
+    std::lock_guard lock(mutex_);
+    errors.swap(errors_);
+  }
+  for (const std::string& e : errors) reportError(e);
+  std::size_t handed = 0;
+  while (receiving_) {
+    std::vector<std::uint8_t> message;
+    {
+      std::lock_guard lock(mutex_);
+      if (inbox_.empty()) break;
+      message = std::move(inbox_.front());
+      inbox_.pop_front();
+    }
+    ++handed;
+    if (input_) input_(message);
+  }
+  return handed;
+}
+
+std::size_t MidiPort::waiting() const {
+  std::lock_guard lock(mutex_);
+  return inbox_.size();
+}
+
+void MidiPort::reportError(std::string_view text) {
+  if (error_) error_(text);
+}
+
+}  // namespace quillon

@@ -1,0 +1,165 @@
+#include "midi/rtmidi_port.h"
+
+#include <rtmidi/RtMidi.h>
+
+namespace quillon {
+namespace {
+
+RtMidi::Api toRtApi(MidiApi api) {
+  switch (api) {
+    case MidiApi::kAlsa:
+      return RtMidi::LINUX_ALSA;
+    case MidiApi::kJack:
+      return RtMidi::UNIX_JACK;
+    case MidiApi::kDefault:
+      break;
+  }
+  return RtMidi::UNSPECIFIED;
+}
+
+// RtMidi reports errors to this callback instead of throwing once it is set; warnings too.
+void onRtError(RtMidiError::Type type, const std::string& text, void* self) {
+  if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+  *static_cast<std::string*>(self) = text;
+}
+
+}  // namespace
+
+std::optional<MidiApi> parseMidiApi(std::string_view text) {
+  if (text == "alsa") return MidiApi::kAlsa;
+  if (text == "jack") return MidiApi::kJack;
+  if (text == "default" || text.empty()) return MidiApi::kDefault;
+  return std::nullopt;
+}
+
+std::string_view apiName(MidiApi api) {
+  switch (api) {
+    case MidiApi::kAlsa:
+      return "alsa";
+    case MidiApi::kJack:
+      return "jack";
+    case MidiApi::kDefault:
+      break;
+  }
+  return "default";
+}
+
+RtMidiPort::RtMidiPort(Direction direction, MidiApi api, std::string clientName)
+    : MidiPort(direction), api_(api), clientName_(std::move(clientName)) {
+  try {
+    if (direction == Direction::kInput) {
+      in_ = std::make_unique<RtMidiIn>(toRtApi(api), clientName_, 1000);
+      in_->setErrorCallback(&onRtError, &backendError_);
+    } else {
+      out_ = std::make_unique<RtMidiOut>(toRtApi(api), clientName_);
+      out_->setErrorCallback(&onRtError, &backendError_);
+    }
+  } catch (const RtMidiError& e) {
+    backendError_ = e.getMessage();
+    in_.reset();
+    out_.reset();
+  }
+}
+
+RtMidiPort::~RtMidiPort() { close(); }
+
+std::vector<std::string> RtMidiPort::portNames() {
+  std::vector<std::string> names;
+  RtMidi* midi = in_ ? static_cast<RtMidi*>(in_.get()) : static_cast<RtMidi*>(out_.get());
+  if (midi == nullptr) return names;
+  try {
+    const unsigned n = midi->getPortCount();
+    for (unsigned i = 0; i < n; ++i) names.push_back(midi->getPortName(i));
+  } catch (const RtMidiError& e) {
+    postError(e.getMessage());
+  }
+  return names;
+}
+
+PortResult RtMidiPort::prepareInput() {
+  in_->setCallback(&RtMidiPort::onInput, this);
+  // Exclusive messages pass; timing clock and active sensing are dropped at the source.
+  in_->ignoreTypes(false, true, true);
+  sysexEnabled_ = true;
+  return PortResult::success();
+}
+
+PortResult RtMidiPort::open(int index) {
+  close();
+  if (!in_ && !out_) return PortResult::failure(backendError_.empty() ? "No MIDI back end." : backendError_);
+  const auto names = portNames();
+  if (direction() == Direction::kOutput && index == -1) index = 0;
+  if (index < 0 || static_cast<std::size_t>(index) >= names.size()) {
+    return PortResult::failure("No MIDI port " + std::to_string(index) + ".");
+  }
+  backendError_.clear();
+  try {
+    const auto n = static_cast<unsigned>(index);
+    if (in_) {
+      (void)prepareInput();
+      in_->openPort(n, clientName_ + " in");
+    } else {
+      out_->openPort(n, clientName_ + " out");
+    }
+  } catch (const RtMidiError& e) {
+    backendError_ = e.getMessage();
+  }
+  if (!backendError_.empty()) return PortResult::failure(backendError_);
+  open_ = true;
+  openName_ = names[static_cast<std::size_t>(index)];
+  return PortResult::success();
+}
+
+PortResult RtMidiPort::openVirtual(const std::string& portName) {
+  close();
+  if (!in_ && !out_) return PortResult::failure(backendError_.empty() ? "No MIDI back end." : backendError_);
+  backendError_.clear();
+  try {
+    if (in_) {
+      (void)prepareInput();
+      in_->openVirtualPort(portName);
+    } else {
+      out_->openVirtualPort(portName);
+    }
+  } catch (const RtMidiError& e) {
+    backendError_ = e.getMessage();
+  }
+  if (!backendError_.empty()) return PortResult::failure(backendError_);
+  open_ = true;
+  openName_ = clientName_ + ":" + portName;
+  return PortResult::success();
+}
+
+void RtMidiPort::close() {
+  if (!open_) return;
+  try {
+    if (in_) {
+      in_->closePort();
+      in_->cancelCallback();
+    }
+    if (out_) out_->closePort();
+  } catch (const RtMidiError& e) {
+    reportError(e.getMessage());
+  }
+  open_ = false;
+  openName_.clear();
+}
+
+void RtMidiPort::sendNow(std::span<const std::uint8_t> message) {
+  if (!out_) return;
+  backendError_.clear();
+  try {
+    out_->sendMessage(message.data(), message.size());
+  } catch (const RtMidiError& e) {
+    backendError_ = e.getMessage();
+  }
+  if (!backendError_.empty()) reportError(backendError_);
+}
+
+// RtMidi's thread.
+void RtMidiPort::onInput(double, std::vector<unsigned char>* message, void* self) {
+  if (message == nullptr || message->empty()) return;
+  static_cast<RtMidiPort*>(self)->post(std::vector<std::uint8_t>(message->begin(), message->end()));
+}
+
+}  // namespace quillon

@@ -1,0 +1,92 @@
+// Asks the virtual module on system MIDI ports (xv-module) for the temporary patch common
+// through the RtMidi adapter, and prints what it sent and what it received.
+//   rtmidi_client --api jack --ready FILE --go FILE
+// It opens its ports, creates the ready file, waits for the go file (so the test can connect
+// a recorder to its output first), sends the request and waits for the answer.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "cli/event_loop.h"
+#include "cli/options.h"
+#include "device/requests.h"
+#include "device/session.h"
+#include "midi/rtmidi_port.h"
+
+using namespace quillon;
+
+namespace {
+
+int find(RtMidiPort& port, const std::string& client, const std::string& suffix) {
+  const auto names = port.portNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto& n = names[i];
+    if (n.rfind(client, 0) == 0 && n.size() >= suffix.size() &&
+        n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::Args args(argv + 1, argv + argc);
+  const auto api = parseMidiApi(cli::takeOption(args, "--api", "jack"));
+  const std::string ready = cli::takeOption(args, "--ready", "");
+  const std::string go = cli::takeOption(args, "--go", "");
+  const std::string module = cli::takeOption(args, "--module", "xv-module");
+  if (!api) return 2;
+
+  EventLoop loop;
+  RtMidiPort out(MidiPort::Direction::kOutput, *api, "quillon-test");
+  RtMidiPort in(MidiPort::Direction::kInput, *api, "quillon-test");
+  const int outIndex = find(out, module, ":in");
+  const int inIndex = find(in, module, ":out");
+  if (outIndex < 0 || inIndex < 0) {
+    std::cerr << "rtmidi_client: no " << module << " ports\n";
+    return 1;
+  }
+  if (auto r = out.open(outIndex); !r.ok) {
+    std::cerr << "rtmidi_client: " << r.error << "\n";
+    return 1;
+  }
+  if (auto r = in.open(inIndex); !r.ok) {
+    std::cerr << "rtmidi_client: " << r.error << "\n";
+    return 1;
+  }
+  if (!in.sysexEnabled()) {
+    std::cerr << "rtmidi_client: exclusive input is off\n";
+    return 1;
+  }
+  in.setWakeHandler([&] { loop.after(Micros{0}, [&] { in.drain(); }); });
+  Message answer;
+  in.setInputHandler([&](std::span<const Byte> m) {
+    answer.assign(m.begin(), m.end());
+    loop.stop();
+  });
+
+  if (!ready.empty()) std::ofstream(ready) << "ready\n";
+  for (int i = 0; !go.empty() && !std::filesystem::exists(go); ++i) {
+    if (i > 200) {
+      std::cerr << "rtmidi_client: no go\n";
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  Session session;
+  session.setOutput(&out);
+  requestTemporaryPatchBlock(session, 0x00, 0);
+  loop.run(std::chrono::seconds(5));
+  std::cout << "sent: " << hexBytes(session.SentLog[0]) << "\n";
+  std::cout << "received: " << hexBytes(answer) << "\n";
+  const Parsed p = parseExclusive(answer);
+  if (!p.message || p.message->body.size() != 79) {
+    std::cerr << "rtmidi_client: no 79-byte answer\n";
+    return 1;
+  }
+  return 0;
+}

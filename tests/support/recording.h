@@ -1,0 +1,56 @@
+// Test doubles that record what the core told them.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/sysex.h"
+#include "device/views.h"
+#include "midi/midi_port.h"
+
+namespace quillon::test {
+
+class RecordingViews final : public Views {
+ public:
+  void statusText(StatusTarget target, std::string_view text) override {
+    texts.emplace_back(target, std::string(text));
+  }
+  std::string last(StatusTarget target) const {
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+      if (it->first == target) return it->second;
+    }
+    return {};
+  }
+  std::size_t count(StatusTarget target) const {
+    std::size_t n = 0;
+    for (const auto& t : texts) n += t.first == target;
+    return n;
+  }
+  std::vector<std::pair<StatusTarget, std::string>> texts;
+};
+
+// An output port that keeps what it was given; an input port fed by the test.
+class RecordingPort final : public MidiPort {
+ public:
+  explicit RecordingPort(Direction direction = Direction::kOutput) : MidiPort(direction) {}
+  std::vector<std::string> portNames() override { return {"recorder"}; }
+  PortResult open(int) override {
+    open_ = true;
+    return PortResult::success();
+  }
+  void close() override { open_ = false; }
+  bool isOpen() const override { return open_; }
+  std::string openName() const override { return "recorder"; }
+  void feed(Message m) { post(std::move(m)); }
+  void feedError(std::string text) { postError(std::move(text)); }
+  std::vector<Message> sent;
+
+ protected:
+  void sendNow(std::span<const std::uint8_t> m) override { sent.emplace_back(m.begin(), m.end()); }
+
+ private:
+  bool open_ = true;
+};
+
+}  // namespace quillon::test

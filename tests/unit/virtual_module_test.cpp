@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "device/requests.h"
+#include "emulator/virtual_link.h"
+
+namespace quillon {
+namespace {
+
+Message bytes(const char* hex) { return *parseHexBytes(hex); }
+
+TEST(VirtualModule, AnswersOnlyWhatTheModuleAnswers) {
+  struct Case {
+    const char* what;
+    const char* request;
+    std::size_t answerBytes;  // 0: no answer
+  };
+  const Case cases[] = {
+      {"temporary patch common", "F0 41 10 00 10 11 1F 00 00 00 00 00 00 4F 12 F7", 79 + 12},
+      {"setup", "F0 41 10 00 10 11 01 00 00 00 00 00 00 0F 70 F7", 15 + 12},
+      {"rhythm tone 87, carried", "F0 41 10 00 10 11 1F 11 3E 00 00 00 01 41 50 F7", 193 + 12},
+      {"user patch name scan", "F0 41 10 00 10 11 30 05 00 00 00 00 00 0E 3D F7", 14 + 12},
+      {"part bank select", "F0 41 10 00 10 11 10 00 3F 04 00 00 00 03 2A F7", 3 + 12},
+      {"a size the block does not have",
+       "F0 41 10 00 10 11 1F 00 00 00 00 00 00 4E 13 F7", 0},
+      {"an address in no block", "F0 41 10 00 10 11 50 00 00 00 00 00 00 4F 61 F7", 0},
+      {"part 17 and beyond are patches too", "F0 41 10 00 10 11 15 00 00 00 00 00 00 4F 1C F7",
+       79 + 12},
+      {"bad checksum", "F0 41 10 00 10 11 1F 00 00 00 00 00 00 4F 13 F7", 0},
+      {"another device id", "F0 41 11 00 10 11 1F 00 00 00 00 00 00 4F 12 F7", 0},
+      {"identity request", "F0 7E 7F 06 01 F7", 15},
+      {"identity request to our id", "F0 7E 10 06 01 F7", 15},
+      {"identity request to another id", "F0 7E 11 06 01 F7", 0},
+  };
+  for (const Case& c : cases) {
+    VirtualModule module;
+    const auto answers = module.receive(bytes(c.request));
+    if (c.answerBytes == 0) {
+      EXPECT_TRUE(answers.empty()) << c.what;
+    } else {
+      ASSERT_EQ(answers.size(), 1u) << c.what;
+      EXPECT_EQ(answers[0].size(), c.answerBytes) << c.what;
+    }
+  }
+  VirtualModule module(0x13);
+  EXPECT_EQ(hexBytes(module.receive(bytes("F0 7E 7F 06 01 F7")).at(0)),
+            "F0 7E 13 06 02 41 10 01 00 00 00 01 00 00 F7");
+}
+
+TEST(VirtualModule, StoresDataSetsInsideTheirBlock) {
+  VirtualModule module;
+  // 79 bytes of patch common followed by 5 more: only the block is written.
+  Message m = frameDT1(makeSyxHeader(0x10), Address{{0x1F, 0, 0, 0}}, std::vector<Byte>(84, 0x22));
+  EXPECT_TRUE(module.receive(m).empty());
+  const auto& buffer = module.memory().XV_Buffer.bytes();
+  EXPECT_EQ(buffer[66'156], 0x22);
+  EXPECT_EQ(buffer[66'156 + 78], 0x22);
+  EXPECT_EQ(buffer[66'156 + 79], 0x00);
+  EXPECT_EQ(module.counters().stored, 1u);
+  // The stored block is what the next request gets back.
+  const auto answer = module.receive(bytes("F0 41 10 00 10 11 1F 00 00 00 00 00 00 4F 12 F7"));
+  ASSERT_EQ(answer.size(), 1u);
+  const Parsed p = parseExclusive(answer[0]);
+  ASSERT_TRUE(p.message);
+  EXPECT_EQ(p.message->body.size(), 79u);
+  EXPECT_EQ(p.message->body[78], 0x22);
+}
+
+TEST(VirtualLink, AnswersLaterAtTheSpeedOfTheCable) {
+  ManualScheduler clock;
+  VirtualModule module;
+  VirtualLink link(clock, module, LinkModel::din(5ms));
+  drainOn(clock, link.input());
+  std::vector<std::pair<Micros, std::size_t>> got;
+  link.input().setInputHandler(
+      [&](std::span<const Byte> m) { got.emplace_back(clock.now(), m.size()); });
+  const Message request = bytes("F0 41 10 00 10 11 1F 00 00 00 00 00 00 4F 12 F7");
+  link.output().send(request);
+  link.output().send(request);
+  EXPECT_TRUE(got.empty()) << "never inside the send";
+  clock.runUntilIdle();
+  ASSERT_EQ(got.size(), 2u);
+  // 16 bytes out (5.12 ms), 5 ms, 91 bytes back (29.12 ms).
+  EXPECT_EQ(got[0].first, Micros{5'120 + 5'000 + 29'120});
+  // The second answer waits for the first to leave the wire.
+  EXPECT_EQ(got[1].first, Micros{5'120 + 5'000 + 29'120 + 29'120});
+  EXPECT_EQ(link.stats().bytesToModule, 32u);
+  EXPECT_EQ(link.stats().bytesFromModule, 182u);
+}
+
+TEST(VirtualLink, SeededFaultsDropAndCorruptAnswers) {
+  ManualScheduler clock;
+  VirtualModule module;
+  LinkModel model;
+  model.dropAnswers = 0.5;
+  model.corruptAnswers = 0.5;
+  model.seed = 7;
+  VirtualLink link(clock, module, model);
+  drainOn(clock, link.input());
+  int good = 0, bad = 0;
+  link.input().setInputHandler([&](std::span<const Byte> m) {
+    (parseExclusive(m).message ? good : bad)++;
+  });
+  const Message request = bytes("F0 41 10 00 10 11 1F 00 00 00 00 00 00 4F 12 F7");
+  for (int i = 0; i < 200; ++i) link.output().send(request);
+  clock.runUntilIdle();
+  EXPECT_EQ(static_cast<std::size_t>(good + bad) + link.stats().dropped, 200u);
+  EXPECT_EQ(static_cast<std::size_t>(bad), link.stats().corrupted);
+  EXPECT_GT(link.stats().dropped, 50u);
+  EXPECT_GT(bad, 20);
+  link.setPowered(false);
+  link.output().send(request);
+  clock.runUntilIdle();
+  EXPECT_EQ(static_cast<std::size_t>(good + bad) + link.stats().dropped, 200u);
+}
+
+}  // namespace
+}  // namespace quillon
