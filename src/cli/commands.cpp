@@ -148,9 +148,10 @@ int demo(const Args& given, std::ostream& out, std::ostream& err) {
   int answers = 0;
   link.input().setInputHandler([&](std::span<const Byte> m) {
     ++answers;
-    out << "  received " << m.size() << " bytes at " << static_cast<double>(loop.now().count()) / 1000.0 << " ms: "
-        << hexBytes(m.first(std::min<std::size_t>(m.size(), 16))) << (m.size() > 16 ? " ..." : "")
-        << "\n";
+    out << "  received " << m.size() << " bytes at "
+        << static_cast<double>(loop.now().count()) / 1000.0
+        << " ms: " << hexBytes(m.first(std::min<std::size_t>(m.size(), 16)))
+        << (m.size() > 16 ? " ..." : "") << "\n";
     const Parsed p = parseExclusive(m);
     if (p.message && p.message->command == kCommandDT1) {
       if (const auto stored = writeAtAddress(session.images, p.message->address, p.message->body)) {

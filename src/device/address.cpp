@@ -51,8 +51,8 @@ std::optional<Quad7> Quad7::of(int b1, int b2, int b3, int b4) {
   for (int v : {b1, b2, b3, b4}) {
     if (v < 0 || v > 127) return std::nullopt;
   }
-  return Quad7{{static_cast<Byte>(b1), static_cast<Byte>(b2), static_cast<Byte>(b3),
-                static_cast<Byte>(b4)}};
+  return Quad7{
+      {static_cast<Byte>(b1), static_cast<Byte>(b2), static_cast<Byte>(b3), static_cast<Byte>(b4)}};
 }
 
 Quad7 Quad7::fromNumber(std::uint32_t n) {
@@ -99,7 +99,9 @@ Address addOffset(const Address& address, std::size_t offset) {
   return Address::fromNumber(address.number() + static_cast<std::uint32_t>(offset));
 }
 
-std::optional<Address> blockAddress(const BlockRef& ref) { return parameterAddress(ref, 0); }
+std::optional<Address> blockAddress(const BlockRef& ref) {
+  return parameterAddress(ref, 0);
+}
 
 std::optional<Address> parameterAddress(const BlockRef& ref, std::size_t offset) {
   const auto at = locate(ref);

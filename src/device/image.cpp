@@ -18,7 +18,9 @@ std::size_t Image::overwrite(std::size_t offset, std::size_t limit, std::span<co
   return n;
 }
 
-void Image::fill(Byte value) { std::fill(bytes_.begin(), bytes_.end(), value); }
+void Image::fill(Byte value) {
+  std::fill(bytes_.begin(), bytes_.end(), value);
+}
 
 std::vector<Byte> readBlock(const Images& images, const BlockRef& ref, std::size_t extra,
                             std::size_t length) {

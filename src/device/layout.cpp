@@ -13,8 +13,7 @@ constexpr std::array<ItemDef, 7> kItems{{
     {ItemKind::kRhythm, ImageId::kBuffer, Layout::kRhythm, 68'160, kRhythmSize, 33, "Rhythm"},
     {ItemKind::kUserPerformance, ImageId::kUser, Layout::kPerformance, 0, kPerformanceSize, 64,
      "User Performance"},
-    {ItemKind::kUserPatch, ImageId::kUser, Layout::kPatch, 101'184, kPatchSize, 128,
-     "User Patch"},
+    {ItemKind::kUserPatch, ImageId::kUser, Layout::kPatch, 101'184, kPatchSize, 128, "User Patch"},
     {ItemKind::kUserRhythm, ImageId::kUser, Layout::kRhythm, 357'696, kRhythmSize, 4,
      "User Rhythm"},
 }};
@@ -56,9 +55,13 @@ constexpr std::array<BlockDef, 5> kRhythmBlocks{{
 
 }  // namespace
 
-const ItemDef& itemDef(ItemKind kind) { return kItems[static_cast<std::size_t>(kind)]; }
+const ItemDef& itemDef(ItemKind kind) {
+  return kItems[static_cast<std::size_t>(kind)];
+}
 
-std::span<const ItemDef> allItems() { return kItems; }
+std::span<const ItemDef> allItems() {
+  return kItems;
+}
 
 std::span<const BlockDef> blocksOf(Layout layout) {
   switch (layout) {

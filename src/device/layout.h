@@ -22,7 +22,9 @@ enum class ImageId : std::uint8_t {
 inline constexpr std::size_t kBufferSize = 638'467;  // last byte is the spare byte
 inline constexpr std::size_t kUserSize = 426'825;    // last byte is the spare byte
 
-constexpr std::size_t imageSize(ImageId id) { return id == ImageId::kBuffer ? kBufferSize : kUserSize; }
+constexpr std::size_t imageSize(ImageId id) {
+  return id == ImageId::kBuffer ? kBufferSize : kUserSize;
+}
 
 // The block layouts of the four kinds of item.
 enum class Layout : std::uint8_t { kSystem, kPerformance, kPatch, kRhythm };
@@ -101,7 +103,9 @@ const BlockDef* findBlock(Layout layout, BlockId id);
 const BlockDef* findBlockByCode(Layout layout, int code);
 
 // Distance in bytes between repeats of a block inside its item.
-constexpr std::uint32_t repeatStride(const BlockDef& b) { return b.size; }
+constexpr std::uint32_t repeatStride(const BlockDef& b) {
+  return b.size;
+}
 
 // One block of one item.
 struct BlockRef {

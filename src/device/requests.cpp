@@ -4,7 +4,9 @@
 
 namespace quillon {
 
-SizeField sizeField(std::size_t n) { return SizeField::fromNumber(static_cast<std::uint32_t>(n)); }
+SizeField sizeField(std::size_t n) {
+  return SizeField::fromNumber(static_cast<std::uint32_t>(n));
+}
 
 std::optional<Request> blockRequest(ItemKind kind, int index, int code, int repeat) {
   const ItemDef& item = itemDef(kind);
@@ -30,8 +32,7 @@ Request systemRequest(BlockId block) {
   return Request{Address{{b->a1, 0, b->code, 0}}, sizeField(b->size)};
 }
 
-std::optional<Request> partialRequest(const BlockRef& ref, std::size_t offset,
-                                      std::size_t length) {
+std::optional<Request> partialRequest(const BlockRef& ref, std::size_t offset, std::size_t length) {
   const auto at = locate(ref);
   if (!at || length == 0 || offset + length > at->size) return std::nullopt;
   const auto address = parameterAddress(ref, offset);
@@ -71,21 +72,27 @@ bool requestUserPatchBlock(Session& s, int n, int code, int index) {
 bool requestUserRhythmBlock(Session& s, int n, int code, int key) {
   return sendRequest(s, blockRequest(ItemKind::kUserRhythm, n, code, key));
 }
-void requestSetup(Session& s) { sendRequest(s, systemRequest(BlockId::kSetup)); }
-void requestSystemCommon(Session& s) { sendRequest(s, systemRequest(BlockId::kSystemCommon)); }
-void requestSystemEq(Session& s) { sendRequest(s, systemRequest(BlockId::kSystemEq)); }
+void requestSetup(Session& s) {
+  sendRequest(s, systemRequest(BlockId::kSetup));
+}
+void requestSystemCommon(Session& s) {
+  sendRequest(s, systemRequest(BlockId::kSystemCommon));
+}
+void requestSystemEq(Session& s) {
+  sendRequest(s, systemRequest(BlockId::kSystemEq));
+}
 
 bool requestPartBankSelect(Session& s, int part) {
-  return sendRequest(s, partialRequest(BlockRef{ItemKind::kPerformance, 0, BlockId::kPart, part},
-                                       4, 3));
+  return sendRequest(
+      s, partialRequest(BlockRef{ItemKind::kPerformance, 0, BlockId::kPart, part}, 4, 3));
 }
 void requestTemporaryPatchChorusHead(Session& s) {
-  sendRequest(s, partialRequest(BlockRef{ItemKind::kPatch, kTemporaryIndex, BlockId::kChorus, 0},
-                                0, 4));
+  sendRequest(
+      s, partialRequest(BlockRef{ItemKind::kPatch, kTemporaryIndex, BlockId::kChorus, 0}, 0, 4));
 }
 void requestTemporaryRhythmChorusHead(Session& s) {
-  sendRequest(s, partialRequest(
-                     BlockRef{ItemKind::kRhythm, kTemporaryIndex, BlockId::kChorus, 0}, 0, 4));
+  sendRequest(
+      s, partialRequest(BlockRef{ItemKind::kRhythm, kTemporaryIndex, BlockId::kChorus, 0}, 0, 4));
 }
 
 }  // namespace quillon

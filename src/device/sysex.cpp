@@ -12,7 +12,9 @@ Byte SyxChecksum(std::span<const Byte> first, std::span<const Byte> second) {
   return static_cast<Byte>((128 - sum % 128) % 128);
 }
 
-Byte SyxChecksum(std::span<const Byte> bytes) { return SyxChecksum(bytes, {}); }
+Byte SyxChecksum(std::span<const Byte> bytes) {
+  return SyxChecksum(bytes, {});
+}
 
 Message frameExclusive(const SyxHeader& header, Byte command, std::span<const Byte> first,
                        std::span<const Byte> second) {

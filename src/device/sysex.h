@@ -23,7 +23,9 @@ inline constexpr Byte kDefaultDeviceId = 0x10;
 
 // F0 41 DeviceId 00 10: the opening bytes of every message the editor sends.
 using SyxHeader = std::array<Byte, 5>;
-constexpr SyxHeader makeSyxHeader(Byte deviceId) { return {0xF0, kRoland, deviceId, 0x00, 0x10}; }
+constexpr SyxHeader makeSyxHeader(Byte deviceId) {
+  return {0xF0, kRoland, deviceId, 0x00, 0x10};
+}
 
 // The Roland checksum over address and data (or size) bytes: 128 - (sum mod 128), 128 -> 0.
 Byte SyxChecksum(std::span<const Byte> bytes);

@@ -8,12 +8,12 @@ namespace quillon {
 
 // Where a status text goes.
 enum class StatusTarget {
-  kConnection,   // status bar panel 1: "OFF-LINE" / "ON-LINE"
-  kKeyboard,     // status bar panel 2: notes and controllers from the module input
-  kPanel3,       // status bar panel 3
-  kStatus,       // status bar panel 4: what was received, loaded or asked for
-  kSentLabel,    // the main window's label showing the last message sent (ShowSent)
-  kBulkDialog,   // the line of the open bulk receive/transmit dialog
+  kConnection,  // status bar panel 1: "OFF-LINE" / "ON-LINE"
+  kKeyboard,    // status bar panel 2: notes and controllers from the module input
+  kPanel3,      // status bar panel 3
+  kStatus,      // status bar panel 4: what was received, loaded or asked for
+  kSentLabel,   // the main window's label showing the last message sent (ShowSent)
+  kBulkDialog,  // the line of the open bulk receive/transmit dialog
 };
 
 class Views {

@@ -58,8 +58,12 @@ VirtualLink::VirtualLink(Scheduler& scheduler, VirtualModule& module, LinkModel 
 
 VirtualLink::~VirtualLink() = default;
 
-MidiPort& VirtualLink::output() { return *out_; }
-MidiPort& VirtualLink::input() { return *in_; }
+MidiPort& VirtualLink::output() {
+  return *out_;
+}
+MidiPort& VirtualLink::input() {
+  return *in_;
+}
 
 void VirtualLink::setModel(const LinkModel& model) {
   model_ = model;
@@ -92,8 +96,7 @@ void VirtualLink::fromModule(Message message, Micros ready) {
     ++stats_.dropped;
     return;
   }
-  if (model_.corruptAnswers > 0 && chance(random_) < model_.corruptAnswers &&
-      message.size() >= 3) {
+  if (model_.corruptAnswers > 0 && chance(random_) < model_.corruptAnswers && message.size() >= 3) {
     message[message.size() - 2] ^= 0x01;
     ++stats_.corrupted;
   }
@@ -102,12 +105,14 @@ void VirtualLink::fromModule(Message message, Micros ready) {
   const Micros start = std::max(ready, inBusyUntil_);
   const Micros arrival = start + wireTime(message.size());
   inBusyUntil_ = arrival;
-  scheduler_.after(arrival - scheduler_.now(),
-                   [this, message = std::move(message)]() mutable { in_->deliver(std::move(message)); });
+  scheduler_.after(arrival - scheduler_.now(), [this, message = std::move(message)]() mutable {
+    in_->deliver(std::move(message));
+  });
 }
 
 void drainOn(Scheduler& scheduler, MidiPort& port) {
-  port.setWakeHandler([&scheduler, &port] { scheduler.after(Micros{0}, [&port] { port.drain(); }); });
+  port.setWakeHandler(
+      [&scheduler, &port] { scheduler.after(Micros{0}, [&port] { port.drain(); }); });
 }
 
 }  // namespace quillon

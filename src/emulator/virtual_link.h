@@ -18,10 +18,10 @@ namespace quillon {
 inline constexpr const char* kVirtualModuleName = "Virtual module";
 
 struct LinkModel {
-  int baud = 0;                  // 0: no wire time; 31250 models a MIDI cable
-  Micros replyLatency{0};        // module's time from a request's last byte to its answer
-  double dropAnswers = 0.0;      // chance that an answer is lost (0-1)
-  double corruptAnswers = 0.0;   // chance that an answer's checksum is wrong (0-1)
+  int baud = 0;                 // 0: no wire time; 31250 models a MIDI cable
+  Micros replyLatency{0};       // module's time from a request's last byte to its answer
+  double dropAnswers = 0.0;     // chance that an answer is lost (0-1)
+  double corruptAnswers = 0.0;  // chance that an answer's checksum is wrong (0-1)
   std::uint32_t seed = 1;
 
   static LinkModel din(Micros latency = 5ms) { return {31'250, latency, 0.0, 0.0, 1}; }

@@ -32,8 +32,8 @@ bool answerable(const Located& at, std::size_t length) {
 }  // namespace
 
 Message identityReply(Byte deviceId) {
-  return {0xF0, 0x7E, deviceId, 0x06, 0x02, 0x41, 0x10, 0x01, 0x00,
-          0x00, 0x00, 0x01, 0x00, 0x00, 0xF7};
+  return {0xF0, 0x7E, deviceId, 0x06, 0x02, 0x41, 0x10, 0x01,
+          0x00, 0x00, 0x00,     0x01, 0x00, 0x00, 0xF7};
 }
 
 void VirtualModule::note(const std::string& text) {
@@ -64,8 +64,8 @@ std::vector<Message> VirtualModule::receive(std::span<const Byte> m) {
     const auto stored = writeAtAddress(memory_, e.address, e.body);
     if (stored) {
       ++counters_.stored;
-      note("DT1 " + toHex(e.address) + " " + std::to_string(e.body.size()) + " bytes: " +
-           describe(stored->at.ref));
+      note("DT1 " + toHex(e.address) + " " + std::to_string(e.body.size()) +
+           " bytes: " + describe(stored->at.ref));
     } else {
       ++counters_.ignored;
       note("DT1 " + toHex(e.address) + " outside the map");
@@ -78,8 +78,8 @@ std::vector<Message> VirtualModule::receive(std::span<const Byte> m) {
     if (at && answerable(*at, length)) {
       if (auto data = readAtAddress(memory_, e.address, length)) {
         ++counters_.answered;
-        note("RQ1 " + toHex(e.address) + " " + std::to_string(length) + " bytes: " +
-             describe(at->ref));
+        note("RQ1 " + toHex(e.address) + " " + std::to_string(length) +
+             " bytes: " + describe(at->ref));
         return {frameDT1(makeSyxHeader(deviceId_), e.address, *data)};
       }
     }

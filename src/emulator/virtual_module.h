@@ -30,9 +30,9 @@ class VirtualModule {
 
   struct Counters {
     std::size_t messages = 0;
-    std::size_t stored = 0;     // DT1 messages written to memory
-    std::size_t answered = 0;   // RQ1 answered
-    std::size_t ignored = 0;    // requests not answered, foreign or malformed messages
+    std::size_t stored = 0;    // DT1 messages written to memory
+    std::size_t answered = 0;  // RQ1 answered
+    std::size_t ignored = 0;   // requests not answered, foreign or malformed messages
   };
   const Counters& counters() const { return counters_; }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
 #include "cli/event_loop.h"
+#include "cli/options.h"
 #include "emulator/virtual_module.h"
 #include "files/file_io.h"
 #include "midi/rtmidi_port.h"
@@ -24,7 +24,9 @@ void usage(std::ostream& out) {
          "  --latency MS    time from a request to its answer; 0\n";
 }
 
-void onSignal(int) { EventLoop::requestStop(); }
+void onSignal(int) {
+  EventLoop::requestStop();
+}
 
 }  // namespace
 
@@ -90,11 +92,11 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
-  std::cout << "xv-module: serving " << in.openName() << " and " << out.openName()
-            << " (device id " << id + 1 << ")" << std::endl;
+  std::cout << "xv-module: serving " << in.openName() << " and " << out.openName() << " (device id "
+            << id + 1 << ")" << std::endl;
   loop.run();
   std::cout << "xv-module: " << module.counters().messages << " messages, "
-            << module.counters().answered << " answered, " << module.counters().stored
-            << " stored" << std::endl;
+            << module.counters().answered << " answered, " << module.counters().stored << " stored"
+            << std::endl;
   return 0;
 }

@@ -20,9 +20,11 @@ constexpr std::array<DataKindDef, 9> kKinds{{
 
 // Lengths are tried in this order when a file is loaded.
 constexpr std::array<DataKind, 9> kLoadOrder{
-    DataKind::kSystem,       DataKind::kUserData,        DataKind::kBuffer,
-    DataKind::kSinglePerformance, DataKind::kSinglePatch, DataKind::kSingleRhythm,
-    DataKind::kPerformanceBank,   DataKind::kPatchBank,   DataKind::kRhythmBank,
+    DataKind::kSystem,          DataKind::kUserData,
+    DataKind::kBuffer,          DataKind::kSinglePerformance,
+    DataKind::kSinglePatch,     DataKind::kSingleRhythm,
+    DataKind::kPerformanceBank, DataKind::kPatchBank,
+    DataKind::kRhythmBank,
 };
 
 std::string numbered(const char* prefix, int n) {
@@ -31,8 +33,8 @@ std::string numbered(const char* prefix, int n) {
   return text;
 }
 
-void addBank(std::vector<NamedItem>& out, std::span<const Byte> bytes, std::size_t size,
-             int count, const char* prefix) {
+void addBank(std::vector<NamedItem>& out, std::span<const Byte> bytes, std::size_t size, int count,
+             const char* prefix) {
   for (int i = 0; i < count; ++i) {
     const std::size_t at = size * static_cast<std::size_t>(i);
     if (at + 12 > bytes.size()) return;
@@ -42,9 +44,13 @@ void addBank(std::vector<NamedItem>& out, std::span<const Byte> bytes, std::size
 
 }  // namespace
 
-std::span<const DataKindDef> dataKinds() { return kKinds; }
+std::span<const DataKindDef> dataKinds() {
+  return kKinds;
+}
 
-const DataKindDef& dataKindDef(DataKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+const DataKindDef& dataKindDef(DataKind kind) {
+  return kKinds[static_cast<std::size_t>(kind)];
+}
 
 std::optional<DataKind> kindByLength(std::size_t length) {
   for (DataKind k : kLoadOrder) {
@@ -75,13 +81,13 @@ std::vector<NamedItem> namesIn(DataKind kind, std::span<const Byte> bytes) {
       addBank(out, bytes.subspan(userRhythm.base), kRhythmSize, 4, "Rhythm U:");
       break;
     case DataKind::kBuffer: {
-      out.push_back({"Temporary Performance",
-                     itemName(bytes.subspan(itemDef(ItemKind::kPerformance).base))});
+      out.push_back(
+          {"Temporary Performance", itemName(bytes.subspan(itemDef(ItemKind::kPerformance).base))});
       for (int p = 0; p <= kTemporaryIndex; ++p) {
-        const std::string who = p == kTemporaryIndex ? "Temporary" : "Part " + std::to_string(p + 1);
+        const std::string who =
+            p == kTemporaryIndex ? "Temporary" : "Part " + std::to_string(p + 1);
         out.push_back({who + " Patch", itemName(bytes.subspan(*itemBase(ItemKind::kPatch, p)))});
-        out.push_back(
-            {who + " Rhythm", itemName(bytes.subspan(*itemBase(ItemKind::kRhythm, p)))});
+        out.push_back({who + " Rhythm", itemName(bytes.subspan(*itemBase(ItemKind::kRhythm, p)))});
       }
       break;
     }

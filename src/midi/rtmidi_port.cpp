@@ -61,7 +61,9 @@ RtMidiPort::RtMidiPort(Direction direction, MidiApi api, std::string clientName)
   }
 }
 
-RtMidiPort::~RtMidiPort() { close(); }
+RtMidiPort::~RtMidiPort() {
+  close();
+}
 
 std::vector<std::string> RtMidiPort::portNames() {
   std::vector<std::string> names;
@@ -86,7 +88,8 @@ PortResult RtMidiPort::prepareInput() {
 
 PortResult RtMidiPort::open(int index) {
   close();
-  if (!in_ && !out_) return PortResult::failure(backendError_.empty() ? "No MIDI back end." : backendError_);
+  if (!in_ && !out_)
+    return PortResult::failure(backendError_.empty() ? "No MIDI back end." : backendError_);
   const auto names = portNames();
   if (direction() == Direction::kOutput && index == -1) index = 0;
   if (index < 0 || static_cast<std::size_t>(index) >= names.size()) {
@@ -112,7 +115,8 @@ PortResult RtMidiPort::open(int index) {
 
 PortResult RtMidiPort::openVirtual(const std::string& portName) {
   close();
-  if (!in_ && !out_) return PortResult::failure(backendError_.empty() ? "No MIDI back end." : backendError_);
+  if (!in_ && !out_)
+    return PortResult::failure(backendError_.empty() ? "No MIDI back end." : backendError_);
   backendError_.clear();
   try {
     if (in_) {

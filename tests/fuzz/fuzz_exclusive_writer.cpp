@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (images.XV_Buffer.size() != kBufferSize || images.XV_UserData.size() != kUserSize ||
       images.XV_Buffer.bytes().back() != 0 || images.XV_UserData.bytes().back() != 0 ||
-      module.memory().XV_Buffer.bytes().back() != 0 || module.memory().XV_UserData.bytes().back() != 0) {
+      module.memory().XV_Buffer.bytes().back() != 0 ||
+      module.memory().XV_UserData.bytes().back() != 0) {
     std::abort();
   }
   return 0;

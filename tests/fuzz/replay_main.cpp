@@ -29,12 +29,14 @@ int main(int argc, char** argv) {
   for (long r = 0; r < rounds; ++r) {
     const std::size_t n = random() % 300;
     bytes.resize(n);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 128);
+    for (auto& b : bytes)
+      b = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 128);
     if (n > 12 && random() % 2) {
       // A Roland header, so the deeper paths are reached.
       const std::uint8_t head[] = {0xF0, 0x41, 0x10, 0x00, 0x10, 0x12};
       std::copy(std::begin(head), std::end(head), bytes.begin());
-      bytes[6] = static_cast<std::uint8_t>(std::array<int, 8>{1, 2, 0x10, 0x11, 0x1F, 0x20, 0x30, 0x40}[random() % 8]);
+      bytes[6] = static_cast<std::uint8_t>(
+          std::array<int, 8>{1, 2, 0x10, 0x11, 0x1F, 0x20, 0x30, 0x40}[random() % 8]);
       bytes.back() = 0xF7;
     }
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

@@ -5,7 +5,9 @@
 namespace quillon {
 namespace {
 
-Address A(int a, int b, int c, int d) { return *Address::of(a, b, c, d); }
+Address A(int a, int b, int c, int d) {
+  return *Address::of(a, b, c, d);
+}
 
 TEST(Address, ParameterAddresses) {
   struct Case {

@@ -13,11 +13,16 @@ TEST(DataFile, KindsAreToldByLength) {
     std::optional<DataKind> kind;
   };
   const Case cases[] = {
-      {447, DataKind::kSystem},          {426'825, DataKind::kUserData},
-      {638'467, DataKind::kBuffer},      {1'581, DataKind::kSinglePerformance},
-      {2'004, DataKind::kSinglePatch},   {17'282, DataKind::kSingleRhythm},
-      {101'184, DataKind::kPerformanceBank}, {256'512, DataKind::kPatchBank},
-      {69'128, DataKind::kRhythmBank},   {2'005, std::nullopt},
+      {447, DataKind::kSystem},
+      {426'825, DataKind::kUserData},
+      {638'467, DataKind::kBuffer},
+      {1'581, DataKind::kSinglePerformance},
+      {2'004, DataKind::kSinglePatch},
+      {17'282, DataKind::kSingleRhythm},
+      {101'184, DataKind::kPerformanceBank},
+      {256'512, DataKind::kPatchBank},
+      {69'128, DataKind::kRhythmBank},
+      {2'005, std::nullopt},
       {0, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(kindByLength(c.length), c.kind) << c.length;

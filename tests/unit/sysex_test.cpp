@@ -5,8 +5,12 @@
 namespace quillon {
 namespace {
 
-Message bytes(const char* hex) { return *parseHexBytes(hex); }
-Address A(int a, int b, int c, int d) { return *Address::of(a, b, c, d); }
+Message bytes(const char* hex) {
+  return *parseHexBytes(hex);
+}
+Address A(int a, int b, int c, int d) {
+  return *Address::of(a, b, c, d);
+}
 
 TEST(Sysex, FramesRequestsAndDataSets) {
   const SyxHeader id10 = makeSyxHeader(0x10);
@@ -41,8 +45,8 @@ TEST(Sysex, FramesRequestsAndDataSets) {
 TEST(Sysex, ShowSentText) {
   EXPECT_EQ(ShowSentText(bytes("F0 41 10 00 10 12 1F 00 00 0E 7F 54 F7")),
             " Syx: F0,41,10,0,10,12,1F,0,0,E,7F,54,F7,");
-  const Message rhythmTone = frameDT1(makeSyxHeader(0x10), A(0x1F, 0x10, 0x10, 0),
-                                      std::vector<Byte>(193, 0));
+  const Message rhythmTone =
+      frameDT1(makeSyxHeader(0x10), A(0x1F, 0x10, 0x10, 0), std::vector<Byte>(193, 0));
   EXPECT_EQ(ShowSentText(rhythmTone), " Message: 205 Bytes");
   EXPECT_EQ(ShowSentText(std::vector<Byte>(200, 0)).substr(0, 6), " Syx: ");
   EXPECT_EQ(ShowSentText(std::vector<Byte>(201, 0)), " Message: 201 Bytes");

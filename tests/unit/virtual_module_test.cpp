@@ -6,7 +6,9 @@
 namespace quillon {
 namespace {
 
-Message bytes(const char* hex) { return *parseHexBytes(hex); }
+Message bytes(const char* hex) {
+  return *parseHexBytes(hex);
+}
 
 TEST(VirtualModule, AnswersOnlyWhatTheModuleAnswers) {
   struct Case {
@@ -20,8 +22,7 @@ TEST(VirtualModule, AnswersOnlyWhatTheModuleAnswers) {
       {"rhythm tone 87, carried", "F0 41 10 00 10 11 1F 11 3E 00 00 00 01 41 50 F7", 193 + 12},
       {"user patch name scan", "F0 41 10 00 10 11 30 05 00 00 00 00 00 0E 3D F7", 14 + 12},
       {"part bank select", "F0 41 10 00 10 11 10 00 3F 04 00 00 00 03 2A F7", 3 + 12},
-      {"a size the block does not have",
-       "F0 41 10 00 10 11 1F 00 00 00 00 00 00 4E 13 F7", 0},
+      {"a size the block does not have", "F0 41 10 00 10 11 1F 00 00 00 00 00 00 4E 13 F7", 0},
       {"an address in no block", "F0 41 10 00 10 11 50 00 00 00 00 00 00 4F 61 F7", 0},
       {"part 17 and beyond are patches too", "F0 41 10 00 10 11 15 00 00 00 00 00 00 4F 1C F7",
        79 + 12},
@@ -97,9 +98,8 @@ TEST(VirtualLink, SeededFaultsDropAndCorruptAnswers) {
   VirtualLink link(clock, module, model);
   drainOn(clock, link.input());
   int good = 0, bad = 0;
-  link.input().setInputHandler([&](std::span<const Byte> m) {
-    (parseExclusive(m).message ? good : bad)++;
-  });
+  link.input().setInputHandler(
+      [&](std::span<const Byte> m) { (parseExclusive(m).message ? good : bad)++; });
   const Message request = bytes("F0 41 10 00 10 11 1F 00 00 00 00 00 00 4F 12 F7");
   for (int i = 0; i < 200; ++i) link.output().send(request);
   clock.runUntilIdle();
