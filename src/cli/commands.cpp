@@ -40,11 +40,11 @@ int ports(const Args& given, std::ostream& out, std::ostream& err) {
   }
   RtMidiPort in(MidiPort::Direction::kInput, *api, "quillon-cli");
   RtMidiPort outPort(MidiPort::Direction::kOutput, *api, "quillon-cli");
-  out << "MIDI inputs (" << apiName(*api) << "):\n";
+  out << "MIDI inputs (" << in.backendName() << "):\n";
   int i = 0;
   for (const auto& name : in.portNames()) out << "  " << i++ << ": " << name << "\n";
   out << "  " << i << ": " << kVirtualModuleName << "\n";
-  out << "MIDI outputs (" << apiName(*api) << "):\n";
+  out << "MIDI outputs (" << outPort.backendName() << "):\n";
   i = 0;
   for (const auto& name : outPort.portNames()) out << "  " << i++ << ": " << name << "\n";
   out << "  " << i << ": " << kVirtualModuleName << "\n";

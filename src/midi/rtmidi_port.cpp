@@ -2,6 +2,8 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <vector>
+
 namespace quillon {
 namespace {
 
@@ -46,23 +48,37 @@ std::string_view apiName(MidiApi api) {
 
 RtMidiPort::RtMidiPort(Direction direction, MidiApi api, std::string clientName)
     : MidiPort(direction), api_(api), clientName_(std::move(clientName)) {
-  try {
-    if (direction == Direction::kInput) {
-      in_ = std::make_unique<RtMidiIn>(toRtApi(api), clientName_, 1000);
-      in_->setErrorCallback(&onRtError, &backendError_);
-    } else {
-      out_ = std::make_unique<RtMidiOut>(toRtApi(api), clientName_);
-      out_->setErrorCallback(&onRtError, &backendError_);
+  // The default is ALSA where the sequencer exists, else JACK.
+  const std::vector<RtMidi::Api> tries =
+      api == MidiApi::kDefault ? std::vector<RtMidi::Api>{RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}
+                               : std::vector<RtMidi::Api>{toRtApi(api)};
+  for (RtMidi::Api rtApi : tries) {
+    try {
+      if (direction == Direction::kInput) {
+        in_ = std::make_unique<RtMidiIn>(rtApi, clientName_, 1000);
+        in_->setErrorCallback(&onRtError, &backendError_);
+      } else {
+        out_ = std::make_unique<RtMidiOut>(rtApi, clientName_);
+        out_->setErrorCallback(&onRtError, &backendError_);
+      }
+      backendError_.clear();
+      return;
+    } catch (const RtMidiError& e) {
+      backendError_ = e.getMessage();
+      in_.reset();
+      out_.reset();
     }
-  } catch (const RtMidiError& e) {
-    backendError_ = e.getMessage();
-    in_.reset();
-    out_.reset();
   }
 }
 
 RtMidiPort::~RtMidiPort() {
   close();
+}
+
+std::string RtMidiPort::backendName() const {
+  if (in_) return RtMidi::getApiName(in_->getCurrentApi());
+  if (out_) return RtMidi::getApiName(out_->getCurrentApi());
+  return {};
 }
 
 std::vector<std::string> RtMidiPort::portNames() {

@@ -37,6 +37,8 @@ class RtMidiPort final : public MidiPort {
 
   // Input: whether exclusive messages reach the handler (RtMidi drops them unless told).
   bool sysexEnabled() const { return sysexEnabled_; }
+  // The back end in use ("alsa", "jack"), or empty when none could start.
+  std::string backendName() const;
   // Why the back end could not start, when it could not.
   const std::string& backendError() const { return backendError_; }
 
