@@ -4,6 +4,27 @@
 
 namespace quillon {
 
+ClipSlot* Clipboards::slot(Layout layout, std::optional<BlockId> block) {
+  const auto blocks = blocksOf(layout);
+  std::size_t i = blocks.size();
+  if (block) {
+    const BlockDef* b = findBlock(layout, *block);
+    if (b == nullptr) return nullptr;
+    i = static_cast<std::size_t>(b - blocks.data());
+  }
+  switch (layout) {
+    case Layout::kPatch:
+      return &PatchClip[i];
+    case Layout::kPerformance:
+      return &PerfClip[i];
+    case Layout::kRhythm:
+      return &RhythmClip[i];
+    case Layout::kSystem:
+      break;
+  }
+  return nullptr;
+}
+
 void Session::setDeviceId(Byte id) {
   DeviceId_ = id;
   SyxHeader_ = makeSyxHeader(id);
@@ -34,7 +55,7 @@ void Session::SendRQ1(int a1, int a2, int a3, int a4, int s1, int s2, int s3, in
 
 void Session::LogAndSend(Message message) {
   SentLog.add(message);
-  if (output_ != nullptr) output_->send(message);
+  if (output_ != nullptr) output_->send(message, inBurst() ? Pace::kBurst : Pace::kEdit);
 }
 
 }  // namespace quillon

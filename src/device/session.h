@@ -3,9 +3,11 @@
 // they like. Everything here runs on the owner's (window) thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -28,6 +30,30 @@ struct EditContext {
   int CurRhythmKey = 0;  // 0-87 (notes 21-108)
   int CurSplitKey = 0;   // 0-87
   bool Populating = false;
+};
+
+// A clipboard slot: an ordered list of items (usually one); a copy replaces the list.
+using ClipSlot = std::vector<std::vector<Byte>>;
+
+// Clipboards: one slot per block kind of the item's layout, in the order of the layout's
+// block table, and one more for the whole item.
+struct Clipboards {
+  std::array<ClipSlot, 8> PatchClip;   // common, MFX, chorus, reverb, TMT, tone, split key, patch
+  std::array<ClipSlot, 7> PerfClip;    // common, MFX, chorus, reverb, MIDI, part, performance
+  std::array<ClipSlot, 6> RhythmClip;  // common, MFX, chorus, reverb, rhythm tone, rhythm set
+  ClipSlot MfxClip, ChorusClip, ReverbClip;
+  int copyKind = 0;  // 1/2 performance, 3/4 patch, 5/6 rhythm set
+
+  // The slot of a block of a layout, or of the whole item when block is nullopt.
+  ClipSlot* slot(Layout layout, std::optional<BlockId> block);
+};
+
+// Names of the user items as last received or loaded.
+struct UserNames {
+  std::array<std::string, 64> performance;
+  std::array<std::string, 128> patch;
+  std::array<Byte, 128> patchCategory{};
+  std::array<std::string, 4> rhythm;
 };
 
 class Session {
@@ -55,6 +81,14 @@ class Session {
   int keyboardOctaveBase = 48;
   int keyboardVelocity = 100;
   EditContext edit;
+  Clipboards clips;
+  UserNames userNames;
+  // Patch type (common offset 13: 0 "4-TONES", 1 "MULTI-PARTIAL") of each part patch and the
+  // temporary patch (index 32), and of each user patch.
+  std::array<int, 33> patchType{};
+  std::array<int, 128> userPatchType{};
+  // The user location a running write to user memory writes to.
+  int writeTarget = 0;
 
   Views& views() { return *views_; }
   void setViews(Views& views) { views_ = &views; }
@@ -76,12 +110,26 @@ class Session {
   // Appends to SentLog (dropping the oldest beyond 250) and hands the message to the output.
   void LogAndSend(Message message);
 
+  // While a Burst lives, data sets go out paced as a burst (bank transmits, writes, pastes).
+  class Burst {
+   public:
+    explicit Burst(Session& s) : s_(s) { ++s_.burstDepth_; }
+    ~Burst() { --s_.burstDepth_; }
+    Burst(const Burst&) = delete;
+    Burst& operator=(const Burst&) = delete;
+
+   private:
+    Session& s_;
+  };
+  bool inBurst() const { return burstDepth_ > 0; }
+
  private:
   Byte DeviceId_ = kDefaultDeviceId;
   quillon::SyxHeader SyxHeader_ = makeSyxHeader(kDefaultDeviceId);
   NoViews noViews_;
   Views* views_;
   MidiPort* output_ = nullptr;
+  int burstDepth_ = 0;
   std::function<void(std::span<const Byte>)> loopBack_;
 };
 

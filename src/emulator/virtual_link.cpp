@@ -37,7 +37,7 @@ class VirtualLink::InPort final : public MidiPort {
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
   std::string openName() const override { return open_ ? kVirtualModuleName : ""; }
-  void deliver(std::vector<std::uint8_t> message) {
+  void arrive(std::vector<std::uint8_t> message) {
     if (open_) post(std::move(message));
   }
 
@@ -106,7 +106,7 @@ void VirtualLink::fromModule(Message message, Micros ready) {
   const Micros arrival = start + wireTime(message.size());
   inBusyUntil_ = arrival;
   scheduler_.after(arrival - scheduler_.now(), [this, message = std::move(message)]() mutable {
-    in_->deliver(std::move(message));
+    in_->arrive(std::move(message));
   });
 }
 

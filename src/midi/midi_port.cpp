@@ -2,7 +2,7 @@
 
 namespace quillon {
 
-void MidiPort::send(std::span<const std::uint8_t> message) {
+void MidiPort::send(std::span<const std::uint8_t> message, Pace pace) {
   if (direction_ != Direction::kOutput) {
     reportError("This port can't send.");
     return;
@@ -11,7 +11,7 @@ void MidiPort::send(std::span<const std::uint8_t> message) {
     reportError("The output port is closed: the message was not sent.");
     return;
   }
-  sendNow(message);
+  deliver(message, pace);
 }
 
 void MidiPort::setWakeHandler(WakeHandler handler) {

@@ -16,6 +16,10 @@
 
 namespace quillon {
 
+// How an outgoing message may be paced: edits and requests go out at once, data sets of a
+// burst (bank transmits, writes) keep a gap the module needs.
+enum class Pace { kEdit, kBurst };
+
 struct PortResult {
   bool ok = true;
   std::string error;
@@ -47,7 +51,7 @@ class MidiPort {
 
   // Output: sends one whole message. On a closed port the error handler is told; nothing
   // stops the program.
-  void send(std::span<const std::uint8_t> message);
+  void send(std::span<const std::uint8_t> message, Pace pace = Pace::kEdit);
 
   // Input: the handler for each message, run by drain() on the owner's thread.
   void setInputHandler(InputHandler handler) { input_ = std::move(handler); }
@@ -80,6 +84,8 @@ class MidiPort {
   // Any thread: the error handler is told on the owner's thread by the next drain().
   void postError(std::string text);
   virtual void sendNow(std::span<const std::uint8_t> message) = 0;
+  // Hands an accepted message on; a pacing port queues it instead.
+  virtual void deliver(std::span<const std::uint8_t> message, Pace) { sendNow(message); }
 
  private:
   Direction direction_;

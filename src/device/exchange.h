@@ -1,0 +1,144 @@
+// The block handlers and transfer chains. The module answers each request with one block;
+// a whole item or bank is fetched as a chain in which each arriving block's handler stores
+// it, tells the windows, and asks for the next block as TransferState says. Every request a
+// chain waits for has a time-out and is asked again a few times before the operation ends
+// with a status text that names what got no answer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/address.h"
+#include "device/requests.h"
+#include "device/session.h"
+#include "midi/scheduler.h"
+
+namespace quillon {
+
+class SystemData;
+
+// The codes of TransferState.
+namespace transfer {
+inline constexpr std::int16_t kNone = 0;
+inline constexpr std::int16_t kItem = 1;           // one item, or one part of a performance
+inline constexpr std::int16_t kSystem = 2;         // setup, system common, system EQ
+inline constexpr std::int16_t kBulk = 3;           // user banks or all performance data
+inline constexpr std::int16_t kPatchLabels = 11;   // temporary patch, effect labels refreshed
+inline constexpr std::int16_t kPatchToReverb = 12;
+inline constexpr std::int16_t kPerformanceEffects = 21;
+inline constexpr std::int16_t kEffectChorus = 51;
+inline constexpr std::int16_t kEffectReverb = 52;
+inline constexpr std::int16_t kEffectMfx = 60;
+inline constexpr std::int16_t kCopyBlock = 77;
+inline constexpr std::int16_t kCopyItem = 88;
+inline constexpr std::int16_t kLibrarian = 89;
+inline constexpr std::int16_t kNameScan = 100;
+inline constexpr std::int16_t kRhythmKeyNames = 101;
+inline constexpr std::int16_t kRhythmToReverb = 102;
+inline constexpr std::int16_t kCardNames = 151;
+inline constexpr std::int16_t kWriteUser = 999;
+}  // namespace transfer
+
+struct ExchangeSettings {
+  Micros answerTimeout = std::chrono::milliseconds(1500);
+  int retries = 2;
+};
+
+// A part plays a rhythm set (bank select MSB 86, 88, 90, 92, 120), a patch (87, 89, 91, 93,
+// 121), or nothing of its own.
+enum class PartSound { kNone, kPatch, kRhythm };
+PartSound partSound(int bankSelectMsb);
+
+// The status text of a received block ("Buffer Patch Tone: 2 Received", ...).
+std::string receiveStatusText(const BlockRef& ref, std::span<const Byte> data);
+
+class Exchange {
+ public:
+  Exchange(Session& session, Scheduler& scheduler, ExchangeSettings settings = {});
+  ~Exchange();
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+
+  Session& session() { return session_; }
+  Scheduler& scheduler() { return scheduler_; }
+  void setSettings(const ExchangeSettings& s) { settings_ = s; }
+  const ExchangeSettings& settings() const { return settings_; }
+  void setSystemData(SystemData* system) { system_ = system; }
+
+  // Starts an operation: sets TransferState and forgets what earlier chains waited for, so
+  // their late answers are stored but lead nowhere.
+  void startOperation(std::int16_t state);
+  // Ends the running operation: TransferState 0, nothing waited for, the operation window
+  // hidden.
+  void endOperation(const std::string& reason = {});
+  // Shows a status text where the user looks: the open bulk dialog, else the status bar.
+  void showStatus(const std::string& text);
+
+  // Sends a request; while an operation runs, the chain waits for its answer. Returns whether
+  // anything was sent.
+  bool ask(const std::optional<Request>& request);
+  bool askBlock(ItemKind kind, int index, int code, int repeat) {
+    return ask(blockRequest(kind, index, code, repeat));
+  }
+
+  // A block message from the module (or looped back), stored by the dispatcher's rule.
+  void onBlock(const Address& address, std::span<const Byte> data);
+  // A Roland data set that failed its checks: when it answers a waited-for request, that
+  // request is asked again at once.
+  void onDamagedAnswer(const Address& address);
+
+  // Set while a request is waited for.
+  bool waiting() const { return !outstanding_.empty(); }
+
+  // Hooks for the operations that follow a chain's end.
+  struct Hooks {
+    // A user item ended in state 3; returns true when the bulk job asked for more.
+    std::function<bool(ItemKind kind, int index)> bulkItemDone;
+    // Progress of the bulk receive: a user common (item index) or a temporary part arrived.
+    std::function<void(ItemKind kind, int index)> bulkProgress;
+    // State 999: the refreshed item is ready to be written to the user location.
+    std::function<void(ItemKind kind, int index)> writeItem;
+    // State 89: a whole patch (PatchClip 7) or a rhythm tone (RhythmClip 4) for the librarian.
+    std::function<void(Layout layout)> toLibrarian;
+    // State 151: the name an expansion-card scan asked for; returns the card entry number.
+    std::function<int(ItemKind kind, std::span<const Byte> name)> cardName;
+    // The operation ended: reason is empty for a normal end, else what went wrong. The
+    // operation window and the bulk dialogs listen.
+    std::function<void(const std::string& reason)> operationEnded;
+    std::function<void(const std::string& reason)> bulkEnded;
+  };
+  Hooks hooks;
+
+ private:
+  struct Outstanding {
+    Request request;
+    int attempts = 1;
+    Scheduler::TimerId timer = 0;
+  };
+  void track(const Request& request);
+  void arm(Outstanding& o);
+  void onTimeout(std::uint32_t address);
+  // Returns true when the answer was waited for (and forgets it).
+  bool answered(const Address& address, bool& duplicate);
+  void forgetAll();
+
+  void followOn(const BlockRef& ref, std::span<const Byte> data);
+  void nextInChain(const BlockRef& ref);
+  void itemEnd(const BlockRef& ref);
+  void refreshOnArrival(const BlockRef& ref);
+
+  Session& session_;
+  Scheduler& scheduler_;
+  ExchangeSettings settings_;
+  SystemData* system_ = nullptr;
+  std::vector<Outstanding> outstanding_;
+  // Addresses whose request was asked more than once and already answered: the extra
+  // answers that may still come are dropped, so a chain never runs twice.
+  std::vector<std::pair<std::uint32_t, int>> extraAnswers_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,65 @@
+#include "device/identity.h"
+
+#include <array>
+
+namespace quillon {
+
+Message identityRequest() { return {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}; }
+
+std::string noteName(int v) {
+  static constexpr std::array<const char*, 12> kNames{"C",  "C#", "D",  "D#", "E",  "F",
+                                                      "F#", "G",  "G#", "A",  "A#", "B"};
+  if (v < 0 || v > 131) return {};
+  return std::string(kNames[static_cast<std::size_t>(v % 12)]) + std::to_string(v / 12 - 1);
+}
+
+Identity::Identity(Session& session, Exchange& exchange) : session_(session), exchange_(exchange) {}
+
+void Identity::Test() {
+  online_ = false;
+  caption_ = "Midi Setup";
+  session_.views().statusText(StatusTarget::kConnection, "OFF-LINE");
+  session_.views().statusText(StatusTarget::kSetupCaption, caption_);
+  // Logged like every other message, so the command log shows what went to the module.
+  session_.LogAndSend(identityRequest());
+}
+
+void Identity::onReply(std::span<const Byte> m) {
+  online_ = true;
+  session_.views().statusText(StatusTarget::kConnection, "ON-LINE");
+  // Positions counted from 1 at F0; a short reply reads its missing bytes as 0.
+  auto at = [&](std::size_t position) -> int {
+    return position - 1 < m.size() ? m[position - 1] : 0;
+  };
+  std::string text;
+  if (at(6) == 0x41) {
+    text = "Roland ";
+    if (at(7) == 0x10 && at(3) <= 0x7F) {
+      const auto id = static_cast<Byte>(at(3));
+      text += "XV-5050, Soft Ver." + std::to_string(at(11)) + std::to_string(at(12)) + "." +
+              std::to_string(at(13)) + std::to_string(at(14)) +
+              " *** Dev. ID: " + std::to_string(id + 1);
+      session_.setDeviceId(id);
+      exchange_.startOperation(transfer::kNone);
+      exchange_.ask(systemRequest(BlockId::kSetup));
+    }
+  }
+  caption_ = "MIDI OK - " + text;
+  session_.views().statusText(StatusTarget::kSetupCaption, caption_);
+  session_.TransferState = transfer::kNone;
+}
+
+void Identity::onShortMessage(std::span<const Byte> m) {
+  if (m.size() < 3) return;
+  const int status = m[0] & 0xF0;
+  const int channel = m[0] & 0x0F;
+  if (status == 0x90) {
+    session_.views().statusText(StatusTarget::kKeyboard,
+                                "KBD Ch:" + std::to_string(channel + 1) + ":" + noteName(m[1]));
+  } else if (status == 0xB0) {
+    session_.views().statusText(StatusTarget::kKeyboard,
+                                "CNT: " + std::to_string(m[1]) + ":" + std::to_string(m[2]));
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,52 @@
+// The module's system area: setup (01 00 00 00, 15 bytes), system common (02 00 00 00,
+// 33 bytes) and system EQ (02 00 02 00, 17 bytes), kept in the system item of XV_Buffer.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "device/address.h"
+#include "device/exchange.h"
+
+namespace quillon {
+
+// The master tune label for the value v (256 x byte 1 + 16 x byte 2 + byte 3): the frequency
+// in single precision, its shortest text cut to 5 characters, " Hz". Nothing for v >= 3000.
+std::optional<std::string> masterTuneText(int v);
+// The texts of the three blocks' values; nothing where a value has no text.
+std::optional<std::string> setupText(int offset, int value);
+std::optional<std::string> systemCommonText(int offset, int value);
+std::optional<std::string> systemEqText(int offset, int value);
+
+class SystemData {
+ public:
+  SystemData(Session& session, Exchange& exchange);
+
+  // TransferState 2, then the setup; the chain goes on to system common and system EQ.
+  void requestSystemData();
+
+  // The set operations: show, write the value's bytes into the image and, unless Populating,
+  // send them as one DT1 (master tune as four nibbles, tempo as two).
+  void setupSet(int offset, int value);
+  void systemCommonSet(int offset, int value);
+  void eqSet(int offset, int value);
+  // Setup offsets 10, 11, 12: the MFX, chorus and reverb master switches.
+  void effectMasterSwitch(int offset, int value);
+
+  // A system block arrived (from the dispatcher).
+  void onBlock(const Located& at, std::span<const Byte> data, bool waitedFor);
+  // A short change reported by the module: entry = a1 a2 a3 a4, data, checksum, F7.
+  void setupChange(std::span<const Byte> entry);
+  void systemChange(std::span<const Byte> entry);
+
+  // Value of a system common parameter as stored (joining the nibbles of offsets 0 and 31).
+  int systemCommonValue(int offset) const;
+
+ private:
+  void set(BlockId block, int offset, int value);
+  Session& session_;
+  Exchange& exchange_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,274 @@
+#include "device/transmit.h"
+
+#include <cstdio>
+
+namespace quillon {
+namespace {
+
+bool isUser(ItemKind kind) {
+  return kind == ItemKind::kUserPerformance || kind == ItemKind::kUserPatch ||
+         kind == ItemKind::kUserRhythm;
+}
+
+// The shown item of a layout in XV_Buffer.
+BlockRef shownCommon(const Session& s, Layout layout) {
+  const bool part = s.edit.EditMode == Mode::kPerformance;
+  switch (layout) {
+    case Layout::kPerformance:
+      return {ItemKind::kPerformance, 0, BlockId::kCommon, 0};
+    case Layout::kRhythm:
+      return {ItemKind::kRhythm, part ? s.edit.CurPart : kTemporaryIndex, BlockId::kCommon, 0};
+    default:
+      return {ItemKind::kPatch, part ? s.edit.CurPart : kTemporaryIndex, BlockId::kCommon, 0};
+  }
+}
+
+}  // namespace
+
+ItemKind userKindOf(Layout layout) {
+  switch (layout) {
+    case Layout::kPerformance:
+      return ItemKind::kUserPerformance;
+    case Layout::kRhythm:
+      return ItemKind::kUserRhythm;
+    default:
+      return ItemKind::kUserPatch;
+  }
+}
+
+Transmit::Transmit(Session& session, Exchange& exchange) : session_(session), exchange_(exchange) {
+  exchange_.hooks.writeItem = [this](ItemKind kind, int index) { finishWrite(kind, index); };
+}
+
+void Transmit::sendBlock(const BlockRef& ref, std::size_t offset, std::span<const Byte> data,
+                         bool loopBack) {
+  const auto address = parameterAddress(ref, offset);
+  if (!address || data.empty()) return;
+  if (loopBack) {
+    session_.SendDT1LoopBack(*address, data);
+  } else {
+    session_.SendDT1(*address, data);
+  }
+}
+
+std::optional<int> Transmit::editedItem(ItemKind kind) const {
+  const Mode mode = session_.edit.EditMode;
+  if (mode == Mode::kPerformance) return session_.edit.CurPart;
+  if (kind == ItemKind::kPatch && mode == Mode::kPatch) return kTemporaryIndex;
+  if (kind == ItemKind::kRhythm && mode == Mode::kRhythm) return kTemporaryIndex;
+  return std::nullopt;
+}
+
+bool Transmit::sendPerformanceBlock(int code, int index, std::size_t offset,
+                                    std::span<const Byte> data) {
+  const BlockDef* b = findBlockByCode(Layout::kPerformance, code);
+  if (b == nullptr) return false;
+  sendBlock({ItemKind::kPerformance, 0, b->id, index}, offset, data, true);
+  return true;
+}
+
+bool Transmit::sendPatchBlock(int part, int code, int index, std::size_t offset,
+                              std::span<const Byte> data) {
+  const BlockDef* b = findBlockByCode(Layout::kPatch, code);
+  const auto item = session_.edit.EditMode == Mode::kPerformance ? std::optional<int>(part)
+                                                                 : editedItem(ItemKind::kPatch);
+  if (b == nullptr || !item) return false;
+  sendBlock({ItemKind::kPatch, *item, b->id, index}, offset, data, true);
+  return true;
+}
+
+bool Transmit::sendRhythmBlock(int part, int code, int key, std::size_t offset,
+                               std::span<const Byte> data) {
+  const BlockDef* b = findBlockByCode(Layout::kRhythm, code);
+  const auto item = session_.edit.EditMode == Mode::kPerformance ? std::optional<int>(part)
+                                                                 : editedItem(ItemKind::kRhythm);
+  if (b == nullptr || !item) return false;
+  sendBlock({ItemKind::kRhythm, *item, b->id, key}, offset, data, true);
+  return true;
+}
+
+bool Transmit::sendUserBlock(ItemKind kind, int n, int code, int index, std::size_t offset,
+                             std::span<const Byte> data, bool loopBack) {
+  if (!isUser(kind)) return false;
+  const BlockDef* b = findBlockByCode(itemDef(kind).layout, code);
+  if (b == nullptr) return false;
+  const BlockRef ref{kind, n, b->id, index};
+  if (!locate(ref)) return false;
+  writeBlock(session_.images, ref, offset, data);
+  sendBlock(ref, offset, data, loopBack);
+  return true;
+}
+
+bool Transmit::sendItem(ItemKind kind, int index, std::span<const Byte> item, bool loopBackAll,
+                        const Progress& progress) {
+  const ItemDef& def = itemDef(kind);
+  if (item.size() != def.size || !itemBase(kind, index) || def.layout == Layout::kSystem) {
+    return false;
+  }
+  Session::Burst burst(session_);
+  const int patchType = def.layout == Layout::kPatch ? item[13] : -1;
+  for (const BlockDef& b : blocksOf(def.layout)) {
+    if (b.id == BlockId::kTmt || b.id == BlockId::kTone) {
+      if (patchType != 0) continue;
+    }
+    if (b.id == BlockId::kSplitKey && patchType != 1) continue;
+    for (int r = 0; r < b.count; ++r) {
+      const std::size_t at = b.itemOffset + std::size_t{b.size} * static_cast<std::size_t>(r);
+      sendBlock({kind, index, b.id, r}, 0, item.subspan(at, b.size),
+                loopBackAll || b.id == BlockId::kCommon);
+      if (progress) {
+        switch (b.id) {
+          case BlockId::kMidiChannel:
+            progress(r, 50);
+            break;
+          case BlockId::kPart:
+            progress(r + 15, 50);
+            break;
+          case BlockId::kTone:
+            progress(r, 4);
+            break;
+          case BlockId::kSplitKey:
+          case BlockId::kRhythmTone:
+            progress(r, 90);
+            break;
+          default:
+            break;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool Transmit::sendPatch(int part, std::span<const Byte> item) {
+  const auto index = session_.edit.EditMode == Mode::kPerformance ? std::optional<int>(part)
+                                                                  : editedItem(ItemKind::kPatch);
+  return index && sendItem(ItemKind::kPatch, *index, item, true);
+}
+
+bool Transmit::sendRhythm(int part, std::span<const Byte> item) {
+  const auto index = session_.edit.EditMode == Mode::kPerformance ? std::optional<int>(part)
+                                                                  : editedItem(ItemKind::kRhythm);
+  return index && sendItem(ItemKind::kRhythm, *index, item, true);
+}
+
+bool Transmit::writeUserItem(ItemKind userKind, int n, std::span<const Byte> item,
+                             bool loopBackAll, const Progress& progress) {
+  if (!isUser(userKind) || item.size() != itemDef(userKind).size || !itemBase(userKind, n)) {
+    return false;
+  }
+  writeItem(session_.images, userKind, n, item);
+  return sendItem(userKind, n, item, loopBackAll, progress);
+}
+
+void Transmit::sendAllPerformanceData(const Progress& progress) {
+  session_.TransferState = transfer::kNone;
+  if (progress) progress(1, 33);
+  Session::Burst burst(session_);
+  const auto perf = readItem(session_.images, ItemKind::kPerformance, 0);
+  for (const BlockDef& b : blocksOf(Layout::kPerformance)) {
+    if (b.id == BlockId::kPart) continue;
+    for (int r = 0; r < b.count; ++r) {
+      const std::size_t at = b.itemOffset + std::size_t{b.size} * static_cast<std::size_t>(r);
+      sendBlock({ItemKind::kPerformance, 0, b.id, r}, 0,
+                std::span<const Byte>(perf).subspan(at, b.size), true);
+    }
+  }
+  const BlockDef* part = findBlock(Layout::kPerformance, BlockId::kPart);
+  for (int p = 0; p < 32; ++p) {
+    const auto bytes = readBlock(session_.images, {ItemKind::kPerformance, 0, BlockId::kPart, p},
+                                 0, part->size);
+    sendBlock({ItemKind::kPerformance, 0, BlockId::kPart, p}, 0, bytes, true);
+    if (progress) progress(p + 2, 33);
+    switch (partSound(bytes[4])) {
+      case PartSound::kPatch:
+        sendItem(ItemKind::kPatch, p, readItem(session_.images, ItemKind::kPatch, p), true);
+        break;
+      case PartSound::kRhythm:
+        sendItem(ItemKind::kRhythm, p, readItem(session_.images, ItemKind::kRhythm, p), true);
+        break;
+      case PartSound::kNone:
+        break;
+    }
+    exchange_.showStatus(session_.ReceiveStatus);
+  }
+  if (progress) progress(33, 33);
+}
+
+void Transmit::writeToUser(ItemKind userKind, int location) {
+  if (!isUser(userKind) || !itemBase(userKind, location)) return;
+  const BlockRef common = shownCommon(session_, itemDef(userKind).layout);
+  session_.writeTarget = location;
+  exchange_.startOperation(transfer::kWriteUser);
+  writeItem(session_.images, userKind, location, readItem(session_.images, common.kind, common.index));
+  exchange_.askBlock(common.kind, common.index, 0x00, 0);
+}
+
+void Transmit::finishWrite(ItemKind kind, int index) {
+  const ItemKind userKind = userKindOf(itemDef(kind).layout);
+  writeUserItem(userKind, session_.writeTarget, readItem(session_.images, kind, index), false,
+                writeProgress);
+  if (writeDone) writeDone();
+}
+
+bool Transmit::pasteAndWrite(int copyKind, int location) {
+  const Layout layout = copyKind <= 2   ? Layout::kPerformance
+                        : copyKind <= 4 ? Layout::kPatch
+                                        : Layout::kRhythm;
+  const ClipSlot* slot = session_.clips.slot(layout, std::nullopt);
+  if (slot == nullptr || slot->empty()) return false;
+  const ItemKind userKind = userKindOf(layout);
+  if (!writeUserItem(userKind, location, slot->front(), true)) return false;
+  if (bankChanged) bankChanged(userKind, location);
+  return true;
+}
+
+std::optional<WriteWindow> WriteXV(const Session& session, std::size_t dataLength) {
+  WriteWindow w;
+  Layout layout;
+  switch (dataLength) {
+    case kPatchSize:
+      w.caption = "Write Patch to XV-5080";
+      layout = Layout::kPatch;
+      break;
+    case kRhythmSize:
+      w.caption = "Write Rhythm to XV-5080";
+      layout = Layout::kRhythm;
+      break;
+    case kPerformanceSize:
+      w.caption = "Write Performance to XV-5080";
+      layout = Layout::kPerformance;
+      break;
+    default:
+      return std::nullopt;
+  }
+  w.userKind = userKindOf(layout);
+  const BlockRef common = shownCommon(session, layout);
+  const auto name = readBlock(session.images, common, 0, 12);
+  w.name.assign(name.begin(), name.end());
+  const auto& names = session.userNames;
+  for (int i = 0; i < itemDef(w.userKind).count; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d ", i + 1);
+    const auto n = static_cast<std::size_t>(i);
+    const std::string& user = w.userKind == ItemKind::kUserPatch    ? names.patch[n]
+                              : w.userKind == ItemKind::kUserRhythm ? names.rhythm[n]
+                                                                    : names.performance[n];
+    w.locations.push_back(number + user);
+  }
+  return w;
+}
+
+void renameShownItem(Session& session, const WriteWindow& window, std::string_view text) {
+  std::vector<Byte> name(12, ' ');
+  for (std::size_t i = 0; i < 12 && i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // Only printable 7-bit characters can go into a data set.
+    name[i] = (c >= 32 && c < 127) ? c : static_cast<Byte>(' ');
+  }
+  const BlockRef common = shownCommon(session, itemDef(window.userKind).layout);
+  writeBlock(session.images, common, 0, name);
+  session.SendDT1(*blockAddress(common), name);
+}
+
+}  // namespace quillon
