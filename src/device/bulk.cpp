@@ -89,6 +89,8 @@ bool BulkReceive::itemDone(ItemKind kind, int) {
 
 void BulkReceive::finish(const std::string& text) {
   state_.status = text;
+  // The dialog's line shows ReceiveStatus, which now says how the receive ended.
+  session_.ReceiveStatus = text;
   session_.views().statusText(StatusTarget::kBulkDialog, text);
   session_.views().windowAction(WindowAction(Action::kBulkFinished, 0, 0, 0, text));
   stop();

@@ -13,6 +13,23 @@ namespace quillon::test {
 
 class RecordingViews final : public Views {
  public:
+  void windowAction(const WindowAction& action) override { actions.push_back(action); }
+  void blockArrived(const BlockRef& ref, Refresh how) override { arrived.emplace_back(ref, how); }
+  void paramShown(const BlockRef& ref, std::size_t offset, int value, std::string_view text,
+                  bool moveControl) override {
+    shown.push_back({ref, offset, value, std::string(text), moveControl});
+  }
+  struct Shown {
+    BlockRef ref;
+    std::size_t offset;
+    int value;
+    std::string text;
+    bool moveControl;
+  };
+  std::vector<WindowAction> actions;
+  std::vector<std::pair<BlockRef, Refresh>> arrived;
+  std::vector<Shown> shown;
+
   void statusText(StatusTarget target, std::string_view text) override {
     texts.emplace_back(target, std::string(text));
   }

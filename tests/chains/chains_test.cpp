@@ -1,0 +1,293 @@
+// Whole receive operations against the virtual module with a manual clock.
+#include <gtest/gtest.h>
+
+#include "tests/support/rig.h"
+
+namespace quillon {
+namespace {
+
+using test::Rig;
+
+std::vector<BlockRef> blocks(ItemKind kind, int index, BlockId id, int first, int last) {
+  std::vector<BlockRef> refs;
+  for (int r = first; r <= last; ++r) refs.push_back({kind, index, id, r});
+  return refs;
+}
+
+std::vector<BlockRef> head(ItemKind kind, int index) {
+  return {{kind, index, BlockId::kCommon, 0},
+          {kind, index, BlockId::kMfx, 0},
+          {kind, index, BlockId::kChorus, 0},
+          {kind, index, BlockId::kReverb, 0}};
+}
+
+std::vector<BlockRef> operator+(std::vector<BlockRef> a, const std::vector<BlockRef>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(Chains, OperationModesAskExactlyTheirBlocks) {
+  constexpr auto P = ItemKind::kPerformance;
+  constexpr auto T = ItemKind::kPatch;
+  constexpr auto R = ItemKind::kRhythm;
+  struct Case {
+    const char* mode;
+    Byte patchType;  // of every patch in the module
+    int part;        // CurPart
+    std::vector<BlockRef> expected;
+  };
+  const Case cases[] = {
+      {"RWPF", 0, 0, head(P, 0) + blocks(P, 0, BlockId::kMidiChannel, 0, 15)},
+      {"RWPFCF", 0, 0, head(P, 0)},
+      {"RAPR", 0, 0, blocks(P, 0, BlockId::kPart, 0, 15)},
+      {"RAPTCM", 0, 0,
+       head(T, 32) + blocks(T, 32, BlockId::kTmt, 0, 0) + blocks(T, 32, BlockId::kTone, 0, 3)},
+      {"RAPTCM", 1, 0, head(T, 32) + blocks(T, 32, BlockId::kSplitKey, 0, 87)},
+      {"RAPTCMB", 1, 0, head(T, 32)},
+      {"RAPTCP", 1, 6, head(T, 6) + blocks(T, 6, BlockId::kSplitKey, 0, 87)},
+      {"RARM", 0, 0, head(R, 32) + blocks(R, 32, BlockId::kRhythmTone, 0, 87)},
+      {"RARMB", 0, 0, head(R, 32)},
+      {"RARMC", 0, 2, head(R, 2) + blocks(R, 2, BlockId::kRhythmTone, 0, 87)},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, c.patchType);
+    rig.session.edit.EditMode = Mode::kPerformance;
+    rig.session.edit.CurPart = c.part;
+    rig.engine.RPQ.SendDatas(c.mode, 0);
+    EXPECT_TRUE(rig.engine.RPQ.window().visible);
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.tap.requested(), c.expected) << c.mode;
+    EXPECT_EQ(rig.session.TransferState, 0) << c.mode;
+    EXPECT_FALSE(rig.engine.RPQ.window().visible) << c.mode;
+  }
+}
+
+TEST(Chains, ItemChainsFollowThePatchTypeOfTheArrivingCommon) {
+  Rig rig;
+  test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, 1);
+  rig.engine.exchange.startOperation(transfer::kItem);
+  rig.engine.exchange.askBlock(ItemKind::kUserPatch, 5, 0x00, 0);
+  ASSERT_TRUE(rig.run());
+  const auto asked = rig.tap.requested();
+  EXPECT_EQ(asked, head(ItemKind::kUserPatch, 5) +
+                       blocks(ItemKind::kUserPatch, 5, BlockId::kSplitKey, 0, 87));
+  EXPECT_EQ(rig.session.userPatchType[5], 1);
+  EXPECT_EQ(rig.session.ReceiveStatus, " Patch: 6 S-Key: 108 Received");
+}
+
+TEST(Chains, CopiesFillTheirClipboardSlots) {
+  {  // One block: the reverb of the temporary patch, and nothing more is asked.
+    Rig rig;
+    test::fillRandom(rig.module.memory().XV_Buffer, 3);
+    rig.engine.exchange.startOperation(transfer::kCopyBlock);
+    rig.engine.exchange.askBlock(ItemKind::kPatch, 32, 0x06, 0);
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.tap.requested().size(), 1u);
+    ASSERT_EQ(rig.session.clips.PatchClip[3].size(), 1u);
+    EXPECT_EQ(rig.session.clips.PatchClip[3][0],
+              readBlock(rig.module.memory(), {ItemKind::kPatch, 32, BlockId::kReverb, 0}, 0, 83));
+    EXPECT_EQ(rig.session.TransferState, 0);
+  }
+  {  // A whole item: the rhythm set of part 3.
+    Rig rig;
+    test::fillRandom(rig.module.memory().XV_Buffer, 4);
+    rig.engine.exchange.startOperation(transfer::kCopyItem);
+    rig.engine.exchange.askBlock(ItemKind::kRhythm, 2, 0x00, 0);
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.tap.requested().size(), 92u);
+    ASSERT_EQ(rig.session.clips.RhythmClip[5].size(), 1u);
+    EXPECT_EQ(rig.session.clips.RhythmClip[5][0].size(), 17'282u);
+    EXPECT_EQ(rig.session.clips.RhythmClip[5][0], readItem(rig.module.memory(), ItemKind::kRhythm, 2));
+  }
+}
+
+TEST(Chains, CardNameScanLeavesTheImageAlone) {
+  Rig rig;
+  test::fillRandom(rig.module.memory().XV_Buffer, 5);
+  int entries = 0;
+  rig.engine.exchange.hooks.cardName = [&](ItemKind kind, std::span<const Byte> name) {
+    EXPECT_EQ(kind, ItemKind::kPatch);
+    EXPECT_EQ(name.size(), 14u);
+    return ++entries;
+  };
+  rig.engine.exchange.startOperation(transfer::kCardNames);
+  rig.engine.exchange.ask(partialRequest({ItemKind::kPatch, 32, BlockId::kCommon, 0}, 0, 14));
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(rig.session.ReceiveStatus, "Patch Card Name 1 Received");
+  const auto buffer = rig.session.XV_Buffer.bytes();
+  EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](Byte b) { return b == 0; }));
+}
+
+TEST(Chains, NameScanWalksTheUserBankAndEndsWithAnEmptyStatus) {
+  Rig rig;
+  test::fillRandom(rig.module.memory().XV_UserData, 6);
+  rig.engine.exchange.startOperation(transfer::kNameScan);
+  rig.engine.exchange.askBlock(ItemKind::kUserRhythm, 0, kNameScanCode, 0);
+  ASSERT_TRUE(rig.run());
+  ASSERT_EQ(rig.tap.sent.size(), 4u);
+  for (int n = 0; n < 4; ++n) {
+    const Parsed p = parseExclusive(rig.tap.sent[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(toHex(p.message->address), toHex(Address{{0x40, Byte(0x10 * n), 0, 0}}));
+    const SizeField size{{p.message->body[0], p.message->body[1], p.message->body[2],
+                          p.message->body[3]}};
+    EXPECT_EQ(size.number(), 14u);
+    const auto name = readBlock(rig.module.memory(), {ItemKind::kUserRhythm, n, BlockId::kCommon, 0}, 0, 12);
+    EXPECT_EQ(rig.session.userNames.rhythm[static_cast<std::size_t>(n)],
+              std::string(name.begin(), name.end()));
+  }
+  EXPECT_EQ(rig.session.ReceiveStatus, "");
+  EXPECT_EQ(rig.session.TransferState, 0);
+}
+
+TEST(BulkReceive, BanksEndWithReceivedAndAllUserDataGoesOn) {
+  {
+    Rig rig;
+    BulkReceive job(rig.session, rig.engine.exchange);
+    job.choose(BulkChoice::kPerformanceBank);
+    job.start();
+    EXPECT_EQ(job.state().secondButton, "STOP");
+    ASSERT_TRUE(rig.run());
+    const auto asked = rig.tap.requested();
+    ASSERT_EQ(asked.size(), 64u * 36u);
+    EXPECT_EQ(asked.back(), (BlockRef{ItemKind::kUserPerformance, 63, BlockId::kPart, 15}));
+    EXPECT_EQ(job.state().status, "Received!");
+    EXPECT_EQ(rig.views.last(StatusTarget::kBulkDialog), "Received!");
+    EXPECT_EQ(job.state().secondButton, "EXIT");
+  }
+  {
+    Rig rig;
+    test::fillRandom(rig.module.memory().XV_UserData, 7);
+    test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, 0);
+    for (int n = 0; n < 128; n += 3) {  // a third of the patches use split keys
+      const Byte one[] = {1};
+      writeBlock(rig.module.memory(), {ItemKind::kUserPatch, n, BlockId::kCommon, 0}, 13, one);
+    }
+    test::clearUntransferred(rig.module.memory());
+    BulkReceive job(rig.session, rig.engine.exchange);
+    job.choose(BulkChoice::kAllUserData);
+    job.start();
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(job.state().status, "Received!");
+    EXPECT_TRUE(test::sameUserData(rig.session.images, rig.module.memory()));
+    EXPECT_EQ(rig.session.userNames.patch[127].size(), 12u);
+  }
+}
+
+TEST(BulkReceive, StopLetsTheAskedAnswerInAndAsksNothingMore) {
+  Rig rig(LinkModel::din());
+  BulkReceive job(rig.session, rig.engine.exchange);
+  job.choose(BulkChoice::kRhythmBank);
+  job.start();
+  rig.clock.advance(std::chrono::milliseconds(300));
+  const std::size_t asked = rig.tap.requested().size();
+  ASSERT_GT(asked, 0u);
+  job.stop();
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(rig.tap.requested().size(), asked);
+  EXPECT_EQ(rig.session.TransferState, 0);
+  // The last answer asked for was stored.
+  EXPECT_FALSE(rig.session.ReceiveStatus.empty());
+}
+
+TEST(BulkReceive, AllPerformanceDataFetchesEachPartsOwnSound) {
+  Rig rig;
+  // Part 1 plays a rhythm set (86), part 2 an expansion patch (93), part 3 an expansion rhythm
+  // set (92); the others patches.
+  const std::pair<int, Byte> msb[] = {{0, 86}, {1, 93}, {2, 92}};
+  for (int p = 0; p < 32; ++p) {
+    const Byte patch[] = {87};
+    writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, patch);
+  }
+  for (const auto& [p, m] : msb) {
+    const Byte value[] = {m};
+    writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, value);
+  }
+  BulkReceive job(rig.session, rig.engine.exchange);
+  job.choose(BulkChoice::kPerformanceData);
+  job.start();
+  ASSERT_TRUE(rig.run());
+  const auto asked = rig.tap.requested();
+  auto count = [&](ItemKind kind, int index) {
+    return std::count_if(asked.begin(), asked.end(),
+                         [&](const BlockRef& r) { return r.kind == kind && r.index == index; });
+  };
+  EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);
+  EXPECT_EQ(count(ItemKind::kPatch, 0), 0);
+  EXPECT_EQ(count(ItemKind::kPatch, 1), 9);
+  EXPECT_EQ(count(ItemKind::kRhythm, 2), 92);
+  EXPECT_EQ(count(ItemKind::kPatch, 31), 9);
+  EXPECT_EQ(job.state().status, "Received!");
+}
+
+TEST(Reliability, RetriesCarryABankThroughLostAnswers) {
+  LinkModel model = LinkModel::din();
+  model.dropAnswers = 0.05;
+  model.seed = 11;
+  Rig rig(model);
+  test::fillRandom(rig.module.memory().XV_UserData, 8);
+  test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, 0);
+  test::clearUntransferred(rig.module.memory());
+  BulkReceive job(rig.session, rig.engine.exchange);
+  job.choose(BulkChoice::kAllUserData);
+  job.start();
+  ASSERT_TRUE(rig.run());
+  EXPECT_GT(rig.link.stats().dropped, 100u);
+  EXPECT_EQ(job.state().status, "Received!");
+  EXPECT_TRUE(test::sameUserData(rig.session.images, rig.module.memory()));
+}
+
+TEST(Reliability, AnAnswerlessModuleEndsTheChainWithinItsTimeOuts) {
+  Rig rig(LinkModel::din());
+  rig.link.setPowered(false);
+  rig.session.edit.CurPart = 0;
+  rig.engine.RPQ.SendDatas("RAPTCP", 0);
+  ASSERT_TRUE(rig.run());
+  const auto& settings = rig.engine.exchange.settings();
+  EXPECT_LE(rig.clock.now(), std::chrono::milliseconds(10) + (settings.retries + 1) * settings.answerTimeout);
+  EXPECT_EQ(rig.session.TransferState, 0);
+  EXPECT_EQ(rig.tap.requested().size(), 3u);  // the request and its two retries
+  const std::string expected = " No answer from the module: 11 00 00 00 (Part: 1 Patch Comm)";
+  EXPECT_EQ(rig.views.last(StatusTarget::kStatus), expected);
+  EXPECT_TRUE(rig.engine.RPQ.window().visible);
+  EXPECT_EQ(rig.engine.RPQ.window().label, expected);
+}
+
+TEST(Reliability, ALateAnswerAfterARetryDoesNotDoubleTheChain) {
+  LinkModel slow = LinkModel::din(std::chrono::milliseconds(2000));  // slower than the time-out
+  Rig rig(slow);
+  test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
+  rig.engine.RPQ.SendDatas("RAPTCM", 0);
+  ASSERT_TRUE(rig.run());
+  const auto asked = rig.tap.requested();
+  // Each block is asked at most twice (the retry), and the chain ran once: 9 blocks.
+  std::vector<BlockRef> distinct;
+  for (const BlockRef& r : asked) {
+    if (distinct.empty() || !(distinct.back() == r)) distinct.push_back(r);
+  }
+  EXPECT_EQ(distinct, head(ItemKind::kPatch, 32) + blocks(ItemKind::kPatch, 32, BlockId::kTmt, 0, 0) +
+                          blocks(ItemKind::kPatch, 32, BlockId::kTone, 0, 3));
+  EXPECT_LE(asked.size(), 18u);
+  EXPECT_EQ(rig.session.TransferState, 0);
+}
+
+TEST(Reliability, ADamagedAnswerIsAskedAgainAtOnce) {
+  LinkModel model;
+  model.corruptAnswers = 0.15;
+  model.seed = 5;
+  ExchangeSettings settings;
+  settings.retries = 4;
+  Rig rig(model, settings);
+  test::fillRandom(rig.module.memory().XV_Buffer, 9);
+  rig.engine.RPQ.SendDatas("RARM", 0);
+  ASSERT_TRUE(rig.run());
+  EXPECT_GT(rig.link.stats().corrupted, 5u);
+  EXPECT_EQ(readItem(rig.session.images, ItemKind::kRhythm, 32),
+            readItem(rig.module.memory(), ItemKind::kRhythm, 32));
+  // No time-out was needed: damaged answers are asked again as soon as they arrive.
+  EXPECT_LT(rig.clock.now(), std::chrono::milliseconds(1500));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,175 @@
+// Sending to the module: writes to user memory, bank transmits, pastes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/support/rig.h"
+
+namespace quillon {
+namespace {
+
+using test::Rig;
+
+std::vector<std::string> addresses(const std::vector<Message>& messages) {
+  std::vector<std::string> out;
+  for (const Message& m : messages) {
+    const Parsed p = parseExclusive(m);
+    out.push_back(p.message ? toHex(p.message->address) : "bad");
+  }
+  return out;
+}
+
+TEST(Write, TheShownPatchGoesToItsUserLocationAfterARefresh) {
+  struct Case {
+    Byte patchType;
+    std::vector<std::string> expected;
+  };
+  std::vector<std::string> splitKeys{"30 05 00 00", "30 05 02 00", "30 05 04 00", "30 05 06 00"};
+  for (int k = 0; k < 88; ++k) {
+    splitKeys.push_back(toHex(*blockAddress({ItemKind::kUserPatch, 5, BlockId::kSplitKey, k})));
+  }
+  const Case cases[] = {
+      {0,
+       {"30 05 00 00", "30 05 02 00", "30 05 04 00", "30 05 06 00", "30 05 10 00", "30 05 20 00",
+        "30 05 22 00", "30 05 24 00", "30 05 26 00"}},
+      {1, splitKeys},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    test::fillRandom(rig.module.memory().XV_Buffer, 12);
+    test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, c.patchType);
+    test::clearUnusedPatchBlocks(rig.module.memory(), ItemKind::kPatch);
+    rig.session.edit.EditMode = Mode::kPatch;
+    rig.engine.RPQ.SendDatas("WR_PT_XV", 5);
+    ASSERT_TRUE(rig.run());
+    // The refresh chain of the temporary patch came first ...
+    const auto asked = rig.tap.requested();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), (BlockRef{ItemKind::kPatch, 32, BlockId::kCommon, 0}));
+    // ... then the data sets to user patch 6, in block order.
+    EXPECT_EQ(addresses(rig.tap.dataSets()), c.expected);
+    EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserPatch, 5),
+              readItem(rig.module.memory(), ItemKind::kPatch, 32));
+    EXPECT_FALSE(rig.engine.RPQ.window().visible);
+    EXPECT_EQ(rig.session.TransferState, 0);
+  }
+}
+
+TEST(Write, RenamingWritesTheNameAndSendsIt) {
+  Rig rig;
+  rig.session.edit.EditMode = Mode::kPerformance;
+  rig.session.edit.CurPart = 2;
+  const auto window = WriteXV(rig.session, kPatchSize);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->caption, "Write Patch to XV-5080");
+  EXPECT_EQ(window->locations.size(), 128u);
+  EXPECT_EQ(window->locations[0].substr(0, 4), "001 ");
+  renameShownItem(rig.session, *window, "Strings");
+  EXPECT_EQ(std::memcmp(&rig.session.XV_Buffer.bytes()[2'028 + 2'004 * 2], "Strings     ", 12), 0);
+  ASSERT_TRUE(rig.run());
+  ASSERT_EQ(rig.tap.sent.size(), 1u);
+  EXPECT_EQ(addresses(rig.tap.sent), std::vector<std::string>{"11 40 00 00"});
+  EXPECT_EQ(WriteXV(rig.session, 2'005), std::nullopt);
+}
+
+TEST(BulkTransmit, BanksGoOutItemByItemAndStopAtTheNextItem) {
+  {
+    Rig rig;
+    BulkTransmit job(rig.session, rig.engine.exchange, rig.engine.transmit);
+    job.choose(BulkChoice::kRhythmBank);
+    job.start();
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.tap.dataSets().size(), 4u * 92u);
+    EXPECT_EQ(job.state().status, "Transmitted!");
+  }
+  {
+    Rig rig;
+    BulkTransmit job(rig.session, rig.engine.exchange, rig.engine.transmit);
+    job.choose(BulkChoice::kPatchBank);
+    job.start();
+    rig.clock.runNext();  // the first item
+    job.stop();
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.tap.dataSets().size(), 9u);
+  }
+}
+
+TEST(BulkTransmit, AllUserDataRestoresABlankModule) {
+  Rig rig(LinkModel::din());
+  test::fillRandom(rig.session.XV_UserData, 13);
+  test::setPatchTypes(rig.session.images, ItemKind::kUserPatch, 0);
+  for (int n = 1; n < 128; n += 2) {
+    const Byte one[] = {1};
+    writeBlock(rig.session.images, {ItemKind::kUserPatch, n, BlockId::kCommon, 0}, 13, one);
+  }
+  PacedOutput paced(rig.clock, rig.tap);
+  rig.session.setOutput(&paced);
+  BulkTransmit job(rig.session, rig.engine.exchange, rig.engine.transmit);
+  job.outputPending = [&] { return paced.pending(); };
+  job.choose(BulkChoice::kAllUserData);
+  job.start();
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(job.state().status, "Transmitted!");
+  // Split-key patches carry no tone data and 4-tone patches no split keys: compare what went.
+  Images expected;
+  for (int n = 0; n < 128; ++n) {
+    const bool split = n % 2 == 1;
+    for (const BlockDef& b : blocksOf(Layout::kPatch)) {
+      if ((b.id == BlockId::kTmt || b.id == BlockId::kTone) && split) continue;
+      if (b.id == BlockId::kSplitKey && !split) continue;
+      for (int r = 0; r < b.count; ++r) {
+        const BlockRef ref{ItemKind::kUserPatch, n, b.id, r};
+        writeBlock(expected, ref, 0, readBlock(rig.session.images, ref, 0, b.size));
+      }
+    }
+  }
+  for (ItemKind kind : {ItemKind::kUserPerformance, ItemKind::kUserRhythm}) {
+    for (int i = 0; i < itemDef(kind).count; ++i) {
+      writeItem(expected, kind, i, readItem(rig.session.images, kind, i));
+    }
+  }
+  EXPECT_TRUE(test::sameUserData(expected, rig.module.memory()));
+}
+
+TEST(Transmit, AllPerformanceDataSendsEachPartsSound) {
+  Rig rig;
+  for (int p = 0; p < 32; ++p) {
+    const Byte msb[] = {static_cast<Byte>(p == 0 ? 86 : p == 1 ? 0 : 87)};
+    writeBlock(rig.session.images, {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, msb);
+  }
+  rig.session.edit.EditMode = Mode::kPerformance;
+  rig.engine.transmit.sendAllPerformanceData({});
+  ASSERT_TRUE(rig.run());
+  std::vector<BlockRef> sent;
+  for (const Message& m : rig.tap.dataSets()) {
+    sent.push_back(decodeAddress(parseExclusive(m).message->address)->ref);
+  }
+  auto count = [&](ItemKind kind, int index) {
+    return std::count_if(sent.begin(), sent.end(),
+                         [&](const BlockRef& r) { return r.kind == kind && r.index == index; });
+  };
+  EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);  // part 1's rhythm set
+  EXPECT_EQ(count(ItemKind::kPatch, 0), 0);    // and no patch for part 1
+  EXPECT_EQ(count(ItemKind::kPatch, 1) + count(ItemKind::kRhythm, 1), 0);  // part 2: nothing
+  EXPECT_EQ(count(ItemKind::kPatch, 2), 9);    // part 3's patch (4 tones)
+  EXPECT_EQ(count(ItemKind::kPerformance, 0), 4 + 16 + 32);
+}
+
+TEST(Transmit, PasteAndWriteSendsTheClipboardToItsLocation) {
+  Rig rig;
+  std::vector<Byte> patch(kPatchSize, 0x11);
+  patch[13] = 0;
+  rig.session.clips.PatchClip[7] = {patch, std::vector<Byte>(kPatchSize, 0x22)};
+  rig.session.clips.copyKind = 3;
+  int refreshed = -1;
+  rig.engine.transmit.bankChanged = [&](ItemKind, int location) { refreshed = location; };
+  rig.engine.RPQ.SendDatas("PW", 5);
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(refreshed, 5);
+  EXPECT_EQ(readItem(rig.module.memory(), ItemKind::kUserPatch, 5).at(100), 0x11);
+  EXPECT_EQ(rig.tap.dataSets().size(), 9u);  // only the first item of the slot
+  EXPECT_FALSE(rig.engine.RPQ.window().visible);
+}
+
+}  // namespace
+}  // namespace quillon
