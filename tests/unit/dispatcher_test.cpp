@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/rig.h"
+
+namespace quillon {
+namespace {
+
+using test::Rig;
+
+Message dt1(std::initializer_list<int> address, std::size_t dataBytes, Byte fill = 0x01) {
+  const auto a = address.begin();
+  return frameDT1(makeSyxHeader(0x10), *Address::of(a[0], a[1], a[2], a[3]),
+                  std::vector<Byte>(dataBytes, fill));
+}
+
+TEST(Dispatcher, SortsBlocksFromParameterChanges) {
+  struct Case {
+    const char* what;
+    Message message;
+    bool block;
+  };
+  const Case cases[] = {
+      {"MFX block of the temporary patch", dt1({0x1F, 0, 0x02, 0}, 145), true},
+      {"one byte short of an MFX block", dt1({0x1F, 0, 0x02, 0}, 144), false},
+      {"reverb of the performance", dt1({0x10, 0, 0x06, 0}, 83), true},
+      {"52 bytes at the reverb", dt1({0x10, 0, 0x06, 0}, 52), false},
+      {"chorus", dt1({0x1F, 0, 0x04, 0}, 52), true},
+      {"system EQ", dt1({0x02, 0, 0x02, 0}, 17), true},
+      {"one EQ byte", dt1({0x02, 0, 0x02, 0x05}, 1), false},
+      {"wave settings, 9 bytes", dt1({0x1F, 0, 0x20, 39}, 9), false},
+      {"wave settings, 13 bytes", dt1({0x1F, 0, 0x20, 39}, 13), false},
+      {"10 bytes at an ordinary address", dt1({0x1F, 0, 0x20, 0}, 10), true},
+      {"7 bytes", dt1({0x1F, 0, 0x20, 0}, 7), false},
+      {"a user rhythm tone", dt1({0x40, 0x21, 0x10, 0}, 193), true},
+      {"a single byte to user memory", dt1({0x30, 0x00, 0x00, 0x00}, 1), true},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.engine.dispatcher.Dispatch(c.message);
+    EXPECT_EQ(rig.session.ParamQueue.size(), c.block ? 0u : 1u) << c.what;
+    EXPECT_EQ(rig.session.ReceiveStatus.empty(), !c.block) << c.what;
+  }
+  Rig rig;
+  rig.engine.dispatcher.Dispatch(dt1({0x40, 0x21, 0x10, 0}, 193, 0x33));
+  EXPECT_EQ(rig.session.ReceiveStatus, " Rhythm: 3 T-Key: 85 Received");
+  EXPECT_EQ(readBlock(rig.session.images, {ItemKind::kUserRhythm, 2, BlockId::kRhythmTone, 64}, 0, 1)[0], 0x33);
+}
+
+TEST(Dispatcher, QueuedChangesAreAppliedOnTheNextTickAndNotSentBack) {
+  Rig rig;
+  rig.engine.dispatcher.onModuleInput(dt1({0x1F, 0, 0, 0x0E}, 1, 0x05));
+  rig.engine.dispatcher.onModuleInput(dt1({0x11, 0x20, 0, 0x0E}, 1, 0x06));
+  EXPECT_EQ(rig.session.XV_Buffer.bytes()[66'156 + 14], 0);
+  rig.clock.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(rig.session.XV_Buffer.bytes()[66'156 + 14], 0x05);
+  // Part 2's patch, not its rhythm set.
+  EXPECT_EQ(rig.session.XV_Buffer.bytes()[2'028 + 2'004 + 14], 0x06);
+  EXPECT_TRUE(rig.session.ParamQueue.empty());
+  EXPECT_FALSE(rig.session.edit.Populating);
+  EXPECT_EQ(rig.views.last(StatusTarget::kSentLabel), " Syx: 11,20,0,E,6,3B,F7,");
+  EXPECT_TRUE(rig.tap.sent.empty());
+}
+
+TEST(Dispatcher, IgnoresWhatIsNotADataSetOfThisModule) {
+  Rig rig;
+  Message damaged = dt1({0x1F, 0, 0x04, 0}, 52);
+  damaged[damaged.size() - 2] ^= 1;
+  Message otherModel = dt1({0x1F, 0, 0x04, 0}, 52);
+  otherModel[4] = 0x6A;
+  const Message rq1 = frameRQ1(makeSyxHeader(0x10), Address{{0x1F, 0, 0, 0}}, sizeField(79));
+  for (const Message& m : {damaged, otherModel, rq1}) rig.engine.dispatcher.onModuleInput(m);
+  rig.run();
+  const auto bytes = rig.session.XV_Buffer.bytes();
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](Byte b) { return b == 0; }));
+  EXPECT_EQ(rig.views.last(StatusTarget::kStatus), " Damaged message ignored: 1F 00 04 00");
+}
+
+TEST(Identity, TheReplySetsTheDeviceIdAndAsksForTheSetup) {
+  Rig rig;
+  rig.engine.identity.Test();
+  EXPECT_EQ(rig.views.last(StatusTarget::kConnection), "OFF-LINE");
+  rig.engine.dispatcher.onModuleInput(*parseHexBytes("F0 7E 11 06 02 41 10 01 00 00 00 01 00 00 F7"));
+  EXPECT_EQ(rig.views.last(StatusTarget::kConnection), "ON-LINE");
+  EXPECT_EQ(rig.engine.identity.caption(), "MIDI OK - Roland XV-5050, Soft Ver.01.00 *** Dev. ID: 18");
+  EXPECT_EQ(rig.session.deviceId(), 0x11);
+  ASSERT_EQ(rig.session.SentLog.size(), 2u);
+  EXPECT_EQ(hexBytes(rig.session.SentLog[1]), "F0 41 11 00 10 11 01 00 00 00 00 00 00 0F 70 F7");
+
+  Rig other;
+  other.engine.dispatcher.onModuleInput(*parseHexBytes("F0 7E 10 06 02 43 10 01 00 00 00 01 00 00 F7"));
+  EXPECT_EQ(other.engine.identity.caption(), "MIDI OK - ");
+  EXPECT_EQ(other.session.deviceId(), 0x10);
+  EXPECT_TRUE(other.engine.identity.online());
+}
+
+TEST(Identity, ShortMessagesShowOnTheKeyboardMonitor) {
+  Rig rig;
+  rig.engine.dispatcher.onModuleInput(Message{0x92, 60, 100});
+  EXPECT_EQ(rig.views.last(StatusTarget::kKeyboard), "KBD Ch:3:C4");
+  rig.engine.dispatcher.onModuleInput(Message{0xB0, 7, 127});
+  EXPECT_EQ(rig.views.last(StatusTarget::kKeyboard), "CNT: 7:127");
+  EXPECT_EQ(noteName(0), "C-1");
+  EXPECT_EQ(noteName(127), "G9");
+  EXPECT_EQ(noteName(131), "B9");
+}
+
+}  // namespace
+}  // namespace quillon
