@@ -127,4 +127,16 @@ void OperationQueue::tick() {
   // Any other mode does nothing; the window stays until its "x" is clicked.
 }
 
+bool writePressed(WriteWindow& window, int selected, OperationQueue& queue) {
+  if (selected < 0 || selected >= static_cast<int>(window.locations.size())) {
+    window.labelBold = true;
+    return false;
+  }
+  const char* mode = window.userKind == ItemKind::kUserPatch    ? "WR_PT_XV"
+                     : window.userKind == ItemKind::kUserRhythm ? "WR_RM_XV"
+                                                                : "WR_PF_XV";
+  queue.SendDatas(mode, selected);
+  return true;
+}
+
 }  // namespace quillon

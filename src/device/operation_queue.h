@@ -53,4 +53,8 @@ class OperationQueue {
   Scheduler::TimerId timer_ = 0;
 };
 
+// The write window's "&Write": without a selected location (-1) the label turns bold and
+// nothing else happens; otherwise the write starts and the window closes (returns true).
+bool writePressed(WriteWindow& window, int selected, OperationQueue& queue);
+
 }  // namespace quillon

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "device/operation_queue.h"
 #include "tests/support/rig.h"
 
 namespace quillon {
@@ -70,6 +71,13 @@ TEST(Write, RenamingWritesTheNameAndSendsIt) {
   ASSERT_EQ(rig.tap.sent.size(), 1u);
   EXPECT_EQ(addresses(rig.tap.sent), std::vector<std::string>{"11 40 00 00"});
   EXPECT_EQ(WriteXV(rig.session, 2'005), std::nullopt);
+
+  // "&Write" without a location: the label turns bold and nothing is sent.
+  auto w = *window;
+  EXPECT_FALSE(writePressed(w, -1, rig.engine.RPQ));
+  EXPECT_TRUE(w.labelBold);
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(rig.tap.sent.size(), 1u);
 }
 
 TEST(BulkTransmit, BanksGoOutItemByItemAndStopAtTheNextItem) {

@@ -1,0 +1,49 @@
+// How long the bulk receives take over a modelled MIDI cable (31,250 baud both ways) in
+// virtual time, against the wire limit: the bytes the module must send at 3,125 bytes a second.
+#include <cstdio>
+
+#include "tests/support/rig.h"
+
+using namespace quillon;
+
+namespace {
+
+struct Job {
+  const char* name;
+  BulkChoice choice;
+  Byte patchType;
+};
+
+void run(const Job& job, Micros latency) {
+  test::Rig rig(LinkModel::din(latency));
+  test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, job.patchType);
+  BulkReceive receive(rig.session, rig.engine.exchange);
+  receive.choose(job.choice);
+  receive.start();
+  rig.run();
+  const double seconds = static_cast<double>(rig.clock.now().count()) / 1e6;
+  const auto& stats = rig.link.stats();
+  const double wireLimit = static_cast<double>(stats.bytesFromModule) / 3125.0;
+  std::printf("%-34s %4lld ms  %8.1f s  %6zu requests  %8zu bytes from module  "
+              "limit %6.1f s  ratio %4.2f  %s\n",
+              job.name, static_cast<long long>(latency.count() / 1000), seconds,
+              stats.messagesToModule, stats.bytesFromModule, wireLimit, seconds / wireLimit,
+              receive.state().status.c_str());
+}
+
+}  // namespace
+
+int main() {
+  const Job jobs[] = {
+      {"Performance User Bank", BulkChoice::kPerformanceBank, 0},
+      {"Patch User Bank (4 tones)", BulkChoice::kPatchBank, 0},
+      {"Patch User Bank (split keys)", BulkChoice::kPatchBank, 1},
+      {"Rhythm User Bank", BulkChoice::kRhythmBank, 0},
+      {"All User Data (4-tone patches)", BulkChoice::kAllUserData, 0},
+  };
+  std::printf("bulk receive over a modelled DIN cable (virtual time)\n");
+  for (int ms : {0, 5, 20}) {
+    for (const Job& job : jobs) run(job, std::chrono::milliseconds(ms));
+  }
+  return 0;
+}
