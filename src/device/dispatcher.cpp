@@ -53,7 +53,9 @@ void Dispatcher::Dispatch(std::span<const Byte> SyxIn) {
     return;
   }
   const Exclusive& e = *parsed.message;
-  if (storedAsBlock(e.address, SyxIn.size())) {
+  // An answer to a request is always a block, whatever its length: the module answers a
+  // request with one data set of what was asked (a 13-byte name read among them).
+  if (exchange_.waitsFor(e.address) || storedAsBlock(e.address, SyxIn.size())) {
     exchange_.onBlock(e.address, e.body);
     exchange_.showStatus(session_.ReceiveStatus);
     return;

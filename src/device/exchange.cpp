@@ -180,6 +180,11 @@ void Exchange::onTimeout(std::uint32_t address) {
   if (session_.TransferState > 0) endOperation(what);
 }
 
+bool Exchange::waitsFor(const Address& address) const {
+  return std::any_of(outstanding_.begin(), outstanding_.end(),
+                     [&](const Outstanding& o) { return o.request.address == address; });
+}
+
 bool Exchange::answered(const Address& address, bool& duplicate) {
   duplicate = false;
   const std::uint32_t n = address.number();
@@ -233,11 +238,11 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data) {
                           ref.index == kTemporaryIndex);
   if (session_.TransferState == transfer::kCardNames && waitedFor && temporary &&
       ref.block == BlockId::kCommon) {
-    const int entry = hooks.cardName ? hooks.cardName(ref.kind, data) : 0;
-    const char* what = ref.kind == ItemKind::kPatch    ? "Patch Card Name "
-                       : ref.kind == ItemKind::kRhythm ? "Rhythm Card Name "
-                                                       : "Performance Card Name ";
-    session_.ReceiveStatus = what + std::to_string(entry) + " Received";
+    if (hooks.cardName) {
+      hooks.cardName(ref.kind, data);
+    } else {
+      endOperation();
+    }
     return;
   }
 

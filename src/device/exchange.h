@@ -93,6 +93,8 @@ class Exchange {
 
   // Set while a request is waited for.
   bool waiting() const { return !outstanding_.empty(); }
+  // Whether a request for this address is waited for.
+  bool waitsFor(const Address& address) const;
 
   // Hooks for the operations that follow a chain's end.
   struct Hooks {
@@ -104,8 +106,8 @@ class Exchange {
     std::function<void(ItemKind kind, int index)> writeItem;
     // State 89: a whole patch (PatchClip 7) or a rhythm tone (RhythmClip 4) for the librarian.
     std::function<void(Layout layout)> toLibrarian;
-    // State 151: the name an expansion-card scan asked for; returns the card entry number.
-    std::function<int(ItemKind kind, std::span<const Byte> name)> cardName;
+    // State 151: the name an expansion-card scan asked for (it sets ReceiveStatus and goes on).
+    std::function<void(ItemKind kind, std::span<const Byte> name)> cardName;
     // The operation ended: reason is empty for a normal end, else what went wrong. The
     // operation window and the bulk dialogs listen.
     std::function<void(const std::string& reason)> operationEnded;

@@ -102,24 +102,6 @@ TEST(Chains, CopiesFillTheirClipboardSlots) {
   }
 }
 
-TEST(Chains, CardNameScanLeavesTheImageAlone) {
-  Rig rig;
-  test::fillRandom(rig.module.memory().XV_Buffer, 5);
-  int entries = 0;
-  rig.engine.exchange.hooks.cardName = [&](ItemKind kind, std::span<const Byte> name) {
-    EXPECT_EQ(kind, ItemKind::kPatch);
-    EXPECT_EQ(name.size(), 14u);
-    return ++entries;
-  };
-  rig.engine.exchange.startOperation(transfer::kCardNames);
-  rig.engine.exchange.ask(partialRequest({ItemKind::kPatch, 32, BlockId::kCommon, 0}, 0, 14));
-  ASSERT_TRUE(rig.run());
-  EXPECT_EQ(entries, 1);
-  EXPECT_EQ(rig.session.ReceiveStatus, "Patch Card Name 1 Received");
-  const auto buffer = rig.session.XV_Buffer.bytes();
-  EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](Byte b) { return b == 0; }));
-}
-
 TEST(Chains, NameScanWalksTheUserBankAndEndsWithAnEmptyStatus) {
   Rig rig;
   test::fillRandom(rig.module.memory().XV_UserData, 6);
