@@ -24,11 +24,11 @@ void run(const Job& job, Micros latency) {
   const double seconds = static_cast<double>(rig.clock.now().count()) / 1e6;
   const auto& stats = rig.link.stats();
   const double wireLimit = static_cast<double>(stats.bytesFromModule) / 3125.0;
-  std::printf("%-34s %4lld ms  %8.1f s  %6zu requests  %8zu bytes from module  "
-              "limit %6.1f s  ratio %4.2f  %s\n",
-              job.name, static_cast<long long>(latency.count() / 1000), seconds,
-              stats.messagesToModule, stats.bytesFromModule, wireLimit, seconds / wireLimit,
-              receive.state().status.c_str());
+  std::printf(
+      "%-34s %4lld ms  %8.1f s  %6zu requests  %8zu bytes from module  "
+      "limit %6.1f s  ratio %4.2f  %s\n",
+      job.name, static_cast<long long>(latency.count() / 1000), seconds, stats.messagesToModule,
+      stats.bytesFromModule, wireLimit, seconds / wireLimit, receive.state().status.c_str());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ int ports(const Args& args, std::ostream& out, std::ostream& err);
 int rq1(const Args& args, std::ostream& out, std::ostream& err);
 int dt1(const Args& args, std::ostream& out, std::ostream& err);
 int info(const Args& args, std::ostream& out, std::ostream& err);
+int convert(const Args& args, std::ostream& out, std::ostream& err);
+int check(const Args& args, std::ostream& out, std::ostream& err);
 int demo(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quillon::cli

@@ -14,7 +14,9 @@ void usage(std::ostream& out) {
          "                                     print the data request, framed, as hex\n"
          "  dt1 <address> <data...> [--device-id N]\n"
          "                                     print the data set, framed, as hex\n"
-         "  info <file>                        kind of a data file and the names it holds\n"
+         "  info <file>                        kind of a data, .syx or .mid file, what it holds\n"
+         "  convert <in> <out>                 between data files (.xv5, .xbt, ...) and .syx\n"
+         "  check <file>                       exit 1, with the reason, on anything malformed\n"
          "  demo [--api jack|alsa]             list ports and talk to the virtual module\n"
          "addresses and sizes are 8 hex digits (1F000000) or 4 hex bytes (1F 00 00 00);\n"
          "N is the device id the module shows (17-32) or its byte (0x10-0x1F).\n";
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   if (command == "rq1") return rq1(args, std::cout, std::cerr);
   if (command == "dt1") return dt1(args, std::cout, std::cerr);
   if (command == "info") return info(args, std::cout, std::cerr);
+  if (command == "convert") return convert(args, std::cout, std::cerr);
+  if (command == "check") return check(args, std::cout, std::cerr);
   if (command == "demo") return demo(args, std::cout, std::cerr);
   std::cerr << "quillon-cli: unknown command '" << command << "'\n";
   usage(std::cerr);

@@ -19,7 +19,9 @@ BulkReceive::BulkReceive(Session& session, Exchange& exchange)
   };
 }
 
-BulkReceive::~BulkReceive() { close(); }
+BulkReceive::~BulkReceive() {
+  close();
+}
 
 void BulkReceive::choose(BulkChoice choice) {
   state_.choice = choice;
@@ -122,14 +124,18 @@ BulkTransmit::BulkTransmit(Session& session, Exchange& exchange, Transmit& trans
   session_.BulkDialogOpen = true;
 }
 
-BulkTransmit::~BulkTransmit() { close(); }
+BulkTransmit::~BulkTransmit() {
+  close();
+}
 
 void BulkTransmit::choose(BulkChoice choice) {
   state_.choice = choice;
   state_.startEnabled = choice != BulkChoice::kNone;
 }
 
-void BulkTransmit::changed() { showProgress(session_, state_.progress, state_.progressMax); }
+void BulkTransmit::changed() {
+  showProgress(session_, state_.progress, state_.progressMax);
+}
 
 void BulkTransmit::start() {
   if (!state_.startEnabled || state_.running) return;

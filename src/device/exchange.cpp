@@ -13,7 +13,9 @@ bool isUser(ItemKind kind) {
          kind == ItemKind::kUserRhythm;
 }
 
-std::string n1(int v) { return std::to_string(v + 1); }
+std::string n1(int v) {
+  return std::to_string(v + 1);
+}
 
 const char* word(BlockId id) {
   switch (id) {
@@ -71,7 +73,8 @@ std::string receiveStatusText(const BlockRef& ref, std::span<const Byte> data) {
         if (b == BlockId::kSplitKey) return "Buffer Patch S-Key: " + key + " Received";
         return std::string("Buffer Patch ") + word(b) + " Received";
       }
-      if (b == BlockId::kTone) return " Part: " + n1(ref.index) + " Patch Tone: " + n1(r) + " Received";
+      if (b == BlockId::kTone)
+        return " Part: " + n1(ref.index) + " Patch Tone: " + n1(r) + " Received";
       if (b == BlockId::kSplitKey) {
         return " Part: " + n1(ref.index) + " Patch S-Key: " + key + " Received";
       }
@@ -95,10 +98,12 @@ std::string receiveStatusText(const BlockRef& ref, std::span<const Byte> data) {
       return " Performance: " + n1(ref.index) + " " + word(b) + " Received";
     case ItemKind::kUserPatch:
       if (b == BlockId::kTone) return " Patch: " + n1(ref.index) + " Tone: " + n1(r) + " Received";
-      if (b == BlockId::kSplitKey) return " Patch: " + n1(ref.index) + " S-Key: " + key + " Received";
+      if (b == BlockId::kSplitKey)
+        return " Patch: " + n1(ref.index) + " S-Key: " + key + " Received";
       return " Patch: " + n1(ref.index) + " " + word(b) + " Received";
     case ItemKind::kUserRhythm:
-      if (b == BlockId::kRhythmTone) return " Rhythm: " + n1(ref.index) + " T-Key: " + key + " Received";
+      if (b == BlockId::kRhythmTone)
+        return " Rhythm: " + n1(ref.index) + " T-Key: " + key + " Received";
       return " Rhythm: " + n1(ref.index) + " " + word(b) + " Received";
     case ItemKind::kSystem:
       break;
@@ -109,12 +114,13 @@ std::string receiveStatusText(const BlockRef& ref, std::span<const Byte> data) {
 Exchange::Exchange(Session& session, Scheduler& scheduler, ExchangeSettings settings)
     : session_(session), scheduler_(scheduler), settings_(settings) {}
 
-Exchange::~Exchange() { forgetAll(); }
+Exchange::~Exchange() {
+  forgetAll();
+}
 
 void Exchange::showStatus(const std::string& text) {
-  session_.views().statusText(session_.BulkDialogOpen ? StatusTarget::kBulkDialog
-                                                      : StatusTarget::kStatus,
-                              text);
+  session_.views().statusText(
+      session_.BulkDialogOpen ? StatusTarget::kBulkDialog : StatusTarget::kStatus, text);
 }
 
 void Exchange::startOperation(std::int16_t state) {
@@ -188,8 +194,9 @@ bool Exchange::waitsFor(const Address& address) const {
 bool Exchange::answered(const Address& address, bool& duplicate) {
   duplicate = false;
   const std::uint32_t n = address.number();
-  const auto it = std::find_if(outstanding_.begin(), outstanding_.end(),
-                               [&](const Outstanding& o) { return o.request.address.number() == n; });
+  const auto it = std::find_if(outstanding_.begin(), outstanding_.end(), [&](const Outstanding& o) {
+    return o.request.address.number() == n;
+  });
   if (it != outstanding_.end()) {
     scheduler_.cancel(it->timer);
     if (it->attempts > 1) {
@@ -210,9 +217,8 @@ bool Exchange::answered(const Address& address, bool& duplicate) {
 }
 
 void Exchange::onDamagedAnswer(const Address& address) {
-  const auto it = std::find_if(outstanding_.begin(), outstanding_.end(), [&](const Outstanding& o) {
-    return o.request.address == address;
-  });
+  const auto it = std::find_if(outstanding_.begin(), outstanding_.end(),
+                               [&](const Outstanding& o) { return o.request.address == address; });
   if (it == outstanding_.end()) return;
   scheduler_.cancel(it->timer);
   it->timer = scheduler_.after(Micros{0}, [this, n = address.number()] { onTimeout(n); });
@@ -390,14 +396,16 @@ void Exchange::nextInChain(const BlockRef& ref) {
     case Layout::kPatch:
       if (ref.block == BlockId::kReverb) {
         if (state == transfer::kPatchToReverb && temporary) return endOperation();
-        const auto type = readBlock(session_.images, {ref.kind, ref.index, BlockId::kCommon, 0}, 13, 1);
+        const auto type =
+            readBlock(session_.images, {ref.kind, ref.index, BlockId::kCommon, 0}, 13, 1);
         if (!type.empty() && type[0] == 0) return next(BlockId::kTmt, 0);
         if (!type.empty() && type[0] == 1) return next(BlockId::kSplitKey, 0);
         // A patch type the module does not have: the item has no more blocks to fetch.
         return itemEnd(ref);
       }
       if (ref.block == BlockId::kTmt) return next(BlockId::kTone, 0);
-      if (ref.block == BlockId::kTone && ref.repeat < 3) return next(BlockId::kTone, ref.repeat + 1);
+      if (ref.block == BlockId::kTone && ref.repeat < 3)
+        return next(BlockId::kTone, ref.repeat + 1);
       if (ref.block == BlockId::kSplitKey && ref.repeat < 87) {
         return next(BlockId::kSplitKey, ref.repeat + 1);
       }

@@ -24,10 +24,10 @@ class SystemData;
 // The codes of TransferState.
 namespace transfer {
 inline constexpr std::int16_t kNone = 0;
-inline constexpr std::int16_t kItem = 1;           // one item, or one part of a performance
-inline constexpr std::int16_t kSystem = 2;         // setup, system common, system EQ
-inline constexpr std::int16_t kBulk = 3;           // user banks or all performance data
-inline constexpr std::int16_t kPatchLabels = 11;   // temporary patch, effect labels refreshed
+inline constexpr std::int16_t kItem = 1;          // one item, or one part of a performance
+inline constexpr std::int16_t kSystem = 2;        // setup, system common, system EQ
+inline constexpr std::int16_t kBulk = 3;          // user banks or all performance data
+inline constexpr std::int16_t kPatchLabels = 11;  // temporary patch, effect labels refreshed
 inline constexpr std::int16_t kPatchToReverb = 12;
 inline constexpr std::int16_t kPerformanceEffects = 21;
 inline constexpr std::int16_t kEffectChorus = 51;

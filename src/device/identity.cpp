@@ -4,7 +4,9 @@
 
 namespace quillon {
 
-Message identityRequest() { return {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}; }
+Message identityRequest() {
+  return {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+}
 
 std::string noteName(int v) {
   static constexpr std::array<const char*, 12> kNames{"C",  "C#", "D",  "D#", "E",  "F",

@@ -69,7 +69,9 @@ OperationQueue::~OperationQueue() {
   transmit_.writeDone = {};
 }
 
-void OperationQueue::changed() { session_.views().windowAction(WindowAction(Action::kOperationWindow)); }
+void OperationQueue::changed() {
+  session_.views().windowAction(WindowAction(Action::kOperationWindow));
+}
 
 void OperationQueue::hide() {
   window_.visible = false;
@@ -77,7 +79,9 @@ void OperationQueue::hide() {
   changed();
 }
 
-void OperationQueue::CloseP() { hide(); }
+void OperationQueue::CloseP() {
+  hide();
+}
 
 void OperationQueue::SendDatas(const std::string& mode, int number) {
   Modex_ = mode;

@@ -58,6 +58,23 @@ Parsed parseExclusive(std::span<const Byte> m) {
   return {e, std::nullopt};
 }
 
+std::string describeParseError(ParseError error, std::span<const Byte> m) {
+  switch (error) {
+    case ParseError::kNotRoland:
+      return m.size() > 1 && m[1] == 0x7E ? "a universal message" : "another maker's message";
+    case ParseError::kNotThisModel:
+      return "another Roland model's message";
+    case ParseError::kBadChecksum:
+      return "bad checksum (" + toHex(Address{{m[6], m[7], m[8], m[9]}}) + ")";
+    case ParseError::kTooShort:
+    case ParseError::kNoEnd:
+      return "truncated message";
+    case ParseError::kBadAddress:
+      return "a byte above 127 inside the message";
+  }
+  return "not an exclusive message of this module";
+}
+
 std::string ShowSentText(std::span<const Byte> message) {
   if (message.size() > 200) return " Message: " + std::to_string(message.size()) + " Bytes";
   std::string text = " Syx: ";

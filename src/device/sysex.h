@@ -52,6 +52,9 @@ struct Parsed {
 // Checks framing, model id 00 10, 7-bit address and body, and the checksum.
 Parsed parseExclusive(std::span<const Byte> message);
 
+// Why a message was refused, for reports: "bad checksum (1F 00 00 00)", "a universal message"...
+std::string describeParseError(ParseError error, std::span<const Byte> message);
+
 // The status-label text of a sent message: " Syx: F0,41,10,...,F7," (hexadecimal without
 // leading zeros, a comma after every byte) up to 200 bytes, else " Message: 205 Bytes".
 std::string ShowSentText(std::span<const Byte> message);

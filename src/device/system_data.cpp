@@ -9,8 +9,8 @@ namespace quillon {
 namespace {
 
 struct TuneSegment {
-  int last;       // the segment covers values up to this one
-  float base;     // Hz at `from`
+  int last;    // the segment covers values up to this one
+  float base;  // Hz at `from`
   int from;
   float divisor;  // values per 0.1 Hz
 };
@@ -30,10 +30,16 @@ constexpr std::array<TuneSegment, 13> kTune{{
     {2999, 463.1f, 1907, 3.7f},
 }};
 
-std::string signedText(int v) { return std::to_string(v); }
-std::string onOff(int v) { return v ? "ON" : "OFF"; }
+std::string signedText(int v) {
+  return std::to_string(v);
+}
+std::string onOff(int v) {
+  return v ? "ON" : "OFF";
+}
 
-BlockRef systemRef(BlockId block) { return {ItemKind::kSystem, 0, block, 0}; }
+BlockRef systemRef(BlockId block) {
+  return {ItemKind::kSystem, 0, block, 0};
+}
 
 // Value of 1, 2 or 4 data bytes as the module sends them.
 std::optional<int> nibbleValue(std::span<const Byte> d) {
@@ -186,11 +192,15 @@ void SystemData::set(BlockId block, int offset, int value) {
   }
 }
 
-void SystemData::setupSet(int offset, int value) { set(BlockId::kSetup, offset, value); }
+void SystemData::setupSet(int offset, int value) {
+  set(BlockId::kSetup, offset, value);
+}
 void SystemData::systemCommonSet(int offset, int value) {
   set(BlockId::kSystemCommon, offset, value);
 }
-void SystemData::eqSet(int offset, int value) { set(BlockId::kSystemEq, offset, value); }
+void SystemData::eqSet(int offset, int value) {
+  set(BlockId::kSystemEq, offset, value);
+}
 
 void SystemData::effectMasterSwitch(int offset, int value) {
   if (offset < 10 || offset > 12) return;
@@ -237,7 +247,8 @@ void SystemData::setupChange(std::span<const Byte> entry) {
         session_.edit.EditMode = Mode::kPerformance;
         session_.views().windowAction(WindowAction(Action::kSwitchToPerformance));
       }
-      session_.views().windowAction(WindowAction(Action::kShowPerformance, data[0], data[1], data[2]));
+      session_.views().windowAction(
+          WindowAction(Action::kShowPerformance, data[0], data[1], data[2]));
     } else {
       session_.views().windowAction(WindowAction(Action::kShowPatch, data[0], data[1], data[2]));
     }

@@ -152,8 +152,8 @@ bool Transmit::sendRhythm(int part, std::span<const Byte> item) {
   return index && sendItem(ItemKind::kRhythm, *index, item, true);
 }
 
-bool Transmit::writeUserItem(ItemKind userKind, int n, std::span<const Byte> item,
-                             bool loopBackAll, const Progress& progress) {
+bool Transmit::writeUserItem(ItemKind userKind, int n, std::span<const Byte> item, bool loopBackAll,
+                             const Progress& progress) {
   if (!isUser(userKind) || item.size() != itemDef(userKind).size || !itemBase(userKind, n)) {
     return false;
   }
@@ -176,8 +176,8 @@ void Transmit::sendAllPerformanceData(const Progress& progress) {
   }
   const BlockDef* part = findBlock(Layout::kPerformance, BlockId::kPart);
   for (int p = 0; p < 32; ++p) {
-    const auto bytes = readBlock(session_.images, {ItemKind::kPerformance, 0, BlockId::kPart, p},
-                                 0, part->size);
+    const auto bytes =
+        readBlock(session_.images, {ItemKind::kPerformance, 0, BlockId::kPart, p}, 0, part->size);
     sendBlock({ItemKind::kPerformance, 0, BlockId::kPart, p}, 0, bytes, true);
     if (progress) progress(p + 2, 33);
     switch (partSound(bytes[4])) {
@@ -200,7 +200,8 @@ void Transmit::writeToUser(ItemKind userKind, int location) {
   const BlockRef common = shownCommon(session_, itemDef(userKind).layout);
   session_.writeTarget = location;
   exchange_.startOperation(transfer::kWriteUser);
-  writeItem(session_.images, userKind, location, readItem(session_.images, common.kind, common.index));
+  writeItem(session_.images, userKind, location,
+            readItem(session_.images, common.kind, common.index));
   exchange_.askBlock(common.kind, common.index, 0x00, 0);
 }
 

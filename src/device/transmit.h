@@ -33,8 +33,7 @@ class Transmit {
   bool sendPerformanceBlock(int code, int index, std::size_t offset, std::span<const Byte> data);
   bool sendPatchBlock(int part, int code, int index, std::size_t offset,
                       std::span<const Byte> data);
-  bool sendRhythmBlock(int part, int code, int key, std::size_t offset,
-                       std::span<const Byte> data);
+  bool sendRhythmBlock(int part, int code, int key, std::size_t offset, std::span<const Byte> data);
   // User block senders write the data into XV_UserData first.
   bool sendUserBlock(ItemKind kind, int n, int code, int index, std::size_t offset,
                      std::span<const Byte> data, bool loopBack);
@@ -77,8 +76,8 @@ ItemKind userKindOf(Layout layout);
 
 // The write window: where the shown item goes, and its name.
 struct WriteWindow {
-  std::string caption;  // "Write Patch to XV-5080", ...
-  std::string name;     // the shown item's name
+  std::string caption;                 // "Write Patch to XV-5080", ...
+  std::string name;                    // the shown item's name
   std::vector<std::string> locations;  // "001 " + user name, ...
   ItemKind userKind = ItemKind::kUserPatch;
   bool labelBold = false;

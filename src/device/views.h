@@ -16,13 +16,13 @@ namespace quillon {
 
 // Where a status text goes.
 enum class StatusTarget {
-  kConnection,   // status bar panel 1: "OFF-LINE" / "ON-LINE"
-  kKeyboard,     // status bar panel 2: notes and controllers from the module input
-  kPanel3,       // status bar panel 3
-  kStatus,       // status bar panel 4: what was received, loaded or asked for
-  kSentLabel,    // the main window's label showing the last message sent or applied
-  kBulkDialog,   // the status line of the open bulk receive/transmit dialog
-  kSetupCaption, // the MIDI setup window's caption ("MIDI OK - Roland ...")
+  kConnection,    // status bar panel 1: "OFF-LINE" / "ON-LINE"
+  kKeyboard,      // status bar panel 2: notes and controllers from the module input
+  kPanel3,        // status bar panel 3
+  kStatus,        // status bar panel 4: what was received, loaded or asked for
+  kSentLabel,     // the main window's label showing the last message sent or applied
+  kBulkDialog,    // the status line of the open bulk receive/transmit dialog
+  kSetupCaption,  // the MIDI setup window's caption ("MIDI OK - Roland ...")
 };
 
 // How the windows that show a block should follow its arrival.

@@ -19,7 +19,9 @@ const char* kindWord(CardKind kind) {
   return "Patch";
 }
 
-std::size_t recordSize(CardKind kind) { return kind == CardKind::kPatch ? 13 : 12; }
+std::size_t recordSize(CardKind kind) {
+  return kind == CardKind::kPatch ? 13 : 12;
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ std::string cardNameFile(CardKind kind, int card) {
   return "ExtCards/Card" + std::to_string(card) + suffix + ".nam";
 }
 
-std::size_t cardItems(CardKind kind) { return kind == CardKind::kPerformance ? 64 : 128; }
+std::size_t cardItems(CardKind kind) {
+  return kind == CardKind::kPerformance ? 64 : 128;
+}
 
 CardNames emptyCardNames(CardKind kind) {
   CardNames n;
@@ -44,7 +48,8 @@ std::vector<Byte> encodeCardNames(CardKind kind, const CardNames& names) {
     std::string name = i < names.names.size() ? names.names[i] : std::string();
     name.resize(12, ' ');
     out.insert(out.end(), name.begin(), name.end());
-    if (kind == CardKind::kPatch) out.push_back(i < names.categories.size() ? names.categories[i] : 0);
+    if (kind == CardKind::kPatch)
+      out.push_back(i < names.categories.size() ? names.categories[i] : 0);
   }
   return out;
 }
@@ -68,7 +73,9 @@ CardNameFetch::CardNameFetch(Session& session, Exchange& exchange, std::string d
   };
 }
 
-CardNameFetch::~CardNameFetch() { exchange_.hooks.cardName = {}; }
+CardNameFetch::~CardNameFetch() {
+  exchange_.hooks.cardName = {};
+}
 
 void CardNameFetch::start(CardKind kind, int card) {
   if (card < 1 || card > 8) return;
@@ -148,8 +155,8 @@ void CardNameFetch::finish() {
   running_ = false;
   std::error_code ignored;
   std::filesystem::create_directories(dataDir_ + "/ExtCards", ignored);
-  written_ = writeFileAtomic(dataDir_ + "/" + cardNameFile(kind_, card_),
-                             encodeCardNames(kind_, names_));
+  written_ =
+      writeFileAtomic(dataDir_ + "/" + cardNameFile(kind_, card_), encodeCardNames(kind_, names_));
   session_.ReceiveStatus = std::string("All ") + kindWord(kind_) + " Card Names Received";
   if (!written_.ok) session_.ReceiveStatus += " (name file not written: " + written_.error + ")";
   exchange_.endOperation();

@@ -1,11 +1,16 @@
 // Whole-file reads and writes. Every write goes to a temporary file beside the target and is
-// renamed over it, so a crash leaves the old file or the new one, never a torn one.
+// renamed over it, so a crash leaves the old file or the new one, never a torn one, and a
+// failed write leaves the old file as it was.
+//
+// A path that is empty or holds a NUL character is refused by every function here: a NUL
+// would cut the path short at the operating system and name another file.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/layout.h"
@@ -18,15 +23,44 @@ struct ReadResult {
 };
 // Reads a whole file of at most maxBytes; a longer file is refused without reading it.
 ReadResult readWholeFile(const std::string& path, std::size_t maxBytes);
-// The length of a file, without reading it.
+// The length of a regular file, without reading it; nothing for a missing file, a folder or a
+// device.
 std::optional<std::size_t> fileLength(const std::string& path);
 
 struct WriteResult {
   bool ok = false;
   std::string error;
 };
-// Writes `bytes` to a temporary file in the target's folder, flushes it to disk and renames
-// it over `path`. On failure the old file is left as it was.
+// Writes `bytes` (possibly none) to a temporary file in the target's folder, flushes it to disk
+// and renames it over `path`. On failure the old file is left as it was.
 [[nodiscard]] WriteResult writeFileAtomic(const std::string& path, std::span<const Byte> bytes);
+
+// Where the previous generation of a file is kept: the file's name + ".bak".
+std::string backupPathOf(const std::string& path);
+
+struct BackedUpWrite {
+  WriteResult write;        // the new content: ok when the target now holds it
+  bool backedUp = false;    // the old content is now `path`.bak
+  std::string backupError;  // why no backup was made (empty when there was no old file)
+};
+// As writeFileAtomic, and the content the target held before becomes `path`.bak. The backup is
+// a second name (hard link) of the old file, or a copy where links are not supported, made
+// before the new file is renamed in: at no moment is the target missing. A backup that cannot
+// be made does not stop the write (the new data matters more than the old generation).
+[[nodiscard]] BackedUpWrite writeFileKeepingBackup(const std::string& path,
+                                                   std::span<const Byte> bytes);
+
+// Renames a file, refusing to replace a file that already exists under the new name (a plain
+// rename would silently destroy it). On failure nothing changes.
+[[nodiscard]] WriteResult renameNoReplace(const std::string& from, const std::string& to);
+
+// The whole-file reader that other parts use for files shipped beside the program: the bytes,
+// or the text to show when the file can't be read: "File: " + path + line break + "Not Found!".
+struct WholeFile {
+  std::optional<std::vector<Byte>> bytes;
+  std::string message;  // empty when the bytes were read
+};
+inline constexpr std::size_t kWholeFileLimit = 64u << 20;  // 64 MiB: larger files are refused
+WholeFile readWholeFileOrMessage(const std::string& path, std::size_t maxBytes = kWholeFileLimit);
 
 }  // namespace quillon

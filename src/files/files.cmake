@@ -1,5 +1,13 @@
 # Sources of the files subsystem, compiled into quillon_core.
 set(QUILLON_FILES_SOURCES
+  files/card_names.cpp
   files/data_file.cpp
+  files/data_file_io.cpp
   files/file_io.cpp
+  files/image_files.cpp
+  files/librarian.cpp
+  files/library_kinds.cpp
+  files/settings_file.cpp
+  files/sysex_file.cpp
+  files/text_lines.cpp
 )

@@ -7,11 +7,14 @@
 
 #include "device/engine.h"
 #include "device/memory_map.h"
+#include "files/data_file_io.h"
 
 namespace quillon {
 namespace {
 
-std::string at(std::size_t offset) { return "at byte " + std::to_string(offset); }
+std::string at(std::size_t offset) {
+  return "at byte " + std::to_string(offset);
+}
 
 // Reads a big-endian number or a variable-length quantity, within bounds.
 class Reader {
@@ -103,8 +106,9 @@ bool readTrack(std::span<const Byte> data, std::size_t track, std::vector<Timed>
       const auto body = length ? r.take(*length) : std::nullopt;
       if (!body) return fail("exclusive event cut short");
       if (status == 0xF0) {
-        if (pending) problems.push_back("track " + std::to_string(track + 1) +
-                                        ": an exclusive message was never finished");
+        if (pending)
+          problems.push_back("track " + std::to_string(track + 1) +
+                             ": an exclusive message was never finished");
         pending = Message{0xF0};
         pending->insert(pending->end(), body->begin(), body->end());
       } else if (pending) {
@@ -131,31 +135,11 @@ bool readTrack(std::span<const Byte> data, std::size_t track, std::vector<Timed>
   return true;
 }
 
-// Where the first item of a kind's slice sits.
-struct SlicePlace {
-  ImageId image;
-  std::size_t offset;
-};
-SlicePlace placeOf(DataKind kind) {
-  switch (kind) {
-    case DataKind::kUserData:
-    case DataKind::kPerformanceBank:
-      return {ImageId::kUser, 0};
-    case DataKind::kPatchBank:
-      return {ImageId::kUser, itemDef(ItemKind::kUserPatch).base};
-    case DataKind::kRhythmBank:
-      return {ImageId::kUser, itemDef(ItemKind::kUserRhythm).base};
-    case DataKind::kBuffer:
-    case DataKind::kSystem:
-      return {ImageId::kBuffer, 0};
-    case DataKind::kSinglePerformance:
-      return {ImageId::kBuffer, itemDef(ItemKind::kPerformance).base};
-    case DataKind::kSinglePatch:
-      return {ImageId::kBuffer, *itemBase(ItemKind::kPatch, kTemporaryIndex)};
-    case DataKind::kSingleRhythm:
-      return {ImageId::kBuffer, *itemBase(ItemKind::kRhythm, kTemporaryIndex)};
-  }
-  return {ImageId::kBuffer, 0};
+// Singles travel to and from the temporary patch and rhythm set.
+EditContext temporaryContext(DataKind kind) {
+  EditContext edit;
+  edit.EditMode = kind == DataKind::kSingleRhythm ? Mode::kRhythm : Mode::kPatch;
+  return edit;
 }
 
 void addAll(std::vector<SliceItem>& out, ItemKind kind, int first, int last) {
@@ -259,25 +243,7 @@ ImportReport importSysex(Engine& engine, std::span<const Message> messages) {
     const std::string which = "message " + std::to_string(i + 1) + ": ";
     const Parsed p = parseExclusive(m);
     if (!p.message) {
-      std::string why = "not an exclusive message of this module";
-      switch (*p.error) {
-        case ParseError::kNotRoland:
-          why = m.size() > 1 && m[1] == 0x7E ? "a universal message" : "another maker's message";
-          break;
-        case ParseError::kNotThisModel:
-          why = "another Roland model's message";
-          break;
-        case ParseError::kBadChecksum:
-          why = "bad checksum (" + toHex(Address{{m[6], m[7], m[8], m[9]}}) + ")";
-          break;
-        case ParseError::kTooShort:
-        case ParseError::kNoEnd:
-          why = "truncated message";
-          break;
-        case ParseError::kBadAddress:
-          why = "a byte above 127 inside the message";
-          break;
-      }
+      const std::string why = describeParseError(*p.error, m);
       report.skipped.push_back(which + why);
       continue;
     }
@@ -298,15 +264,20 @@ ImportReport importSysex(Engine& engine, std::span<const Message> messages) {
   engine.dispatcher.TimerPara();
   for (const auto& [item, count] : blocks) {
     const auto& [kind, index] = item;
+    report.touched.push_back({kind, index});
     std::string line;
     if (kind == ItemKind::kSystem) {
       line = "System";
     } else {
       line = describe({kind, index, BlockId::kCommon, 0});
       line.resize(line.size() - 5);  // without " Comm"
-      line += " '" + itemName(readBlock(engine.session.images, {kind, index, BlockId::kCommon, 0}, 0, 12)) + "'";
+      line +=
+          " '" +
+          itemName(readBlock(engine.session.images, {kind, index, BlockId::kCommon, 0}, 0, 12)) +
+          "'";
     }
-    report.items.push_back(line + " (" + std::to_string(count) + (count == 1 ? " block)" : " blocks)"));
+    report.items.push_back(line + " (" + std::to_string(count) +
+                           (count == 1 ? " block)" : " blocks)"));
   }
   return report;
 }
@@ -354,16 +325,11 @@ std::vector<SliceItem> itemsOf(DataKind kind) {
 
 bool placeSlice(Images& images, DataKind kind, std::span<const Byte> slice) {
   if (slice.size() != dataKindDef(kind).length) return false;
-  const SlicePlace place = placeOf(kind);
-  Image& image = images.of(place.image);
-  if (place.offset == 0 && slice.size() == image.size()) return image.assign(slice);
-  return image.overwrite(place.offset, image.size() - 1, slice) == slice.size();
+  return loadBytesByLength(images, temporaryContext(kind), slice).changed;
 }
 
 std::vector<Byte> takeSlice(const Images& images, DataKind kind) {
-  const SlicePlace place = placeOf(kind);
-  const auto bytes = images.of(place.image).bytes().subspan(place.offset, dataKindDef(kind).length);
-  return {bytes.begin(), bytes.end()};
+  return sliceBytes(images, kind, temporaryContext(kind));
 }
 
 std::vector<Message> exportSysex(DataKind kind, std::span<const Byte> slice, Byte deviceId) {

@@ -16,7 +16,7 @@ namespace quillon {
 class Engine;
 
 struct SplitMessages {
-  std::vector<Message> messages;  // whole F0 ... F7 messages, in file order
+  std::vector<Message> messages;      // whole F0 ... F7 messages, in file order
   std::vector<std::string> problems;  // what was skipped and why
 };
 // Cuts a byte stream into exclusive messages. Real-time bytes inside a message are dropped
@@ -33,9 +33,17 @@ SplitMessages readMidiFileSysex(std::span<const Byte> bytes);
 // .syx or .mid, told by the content.
 SplitMessages readSysexFile(std::span<const Byte> bytes);
 
+// The items a data file of this kind holds, and where its slice sits in the images.
+struct SliceItem {
+  ItemKind kind;
+  int index;
+  friend bool operator==(const SliceItem&, const SliceItem&) = default;
+};
+
 struct ImportReport {
-  std::size_t imported = 0;  // data sets that reached the images
-  std::vector<std::string> items;  // "Patch U:006 'Strings     ' (92 blocks)", ...
+  std::size_t imported = 0;          // data sets that reached the images
+  std::vector<SliceItem> touched;    // the items they landed in
+  std::vector<std::string> items;    // "Patch U:006 'Strings     ' (92 blocks)", ...
   std::vector<std::string> skipped;  // "message 12: bad checksum (1F 00 00 00)", ...
 };
 // Hands every data set of this module through the receive dispatcher, as if the module had
@@ -49,11 +57,6 @@ ImportReport importSysex(Engine& engine, std::span<const Message> messages);
 std::vector<Message> exportSysex(DataKind kind, std::span<const Byte> slice, Byte deviceId);
 std::vector<Byte> joinMessages(std::span<const Message> messages);
 
-// The items a data file of this kind holds, and where its slice sits in the images.
-struct SliceItem {
-  ItemKind kind;
-  int index;
-};
 std::vector<SliceItem> itemsOf(DataKind kind);
 // Places a slice in blank images (the first item at its own place); false for a wrong length.
 bool placeSlice(Images& images, DataKind kind, std::span<const Byte> slice);

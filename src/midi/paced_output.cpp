@@ -17,7 +17,9 @@ void PacedOutput::close() {
   inner_.close();
 }
 
-void PacedOutput::sendNow(std::span<const std::uint8_t> message) { inner_.send(message); }
+void PacedOutput::sendNow(std::span<const std::uint8_t> message) {
+  inner_.send(message);
+}
 
 void PacedOutput::deliver(std::span<const std::uint8_t> message, Pace pace) {
   queue_.push_back({{message.begin(), message.end()}, pace});

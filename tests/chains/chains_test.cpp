@@ -98,7 +98,8 @@ TEST(Chains, CopiesFillTheirClipboardSlots) {
     EXPECT_EQ(rig.tap.requested().size(), 92u);
     ASSERT_EQ(rig.session.clips.RhythmClip[5].size(), 1u);
     EXPECT_EQ(rig.session.clips.RhythmClip[5][0].size(), 17'282u);
-    EXPECT_EQ(rig.session.clips.RhythmClip[5][0], readItem(rig.module.memory(), ItemKind::kRhythm, 2));
+    EXPECT_EQ(rig.session.clips.RhythmClip[5][0],
+              readItem(rig.module.memory(), ItemKind::kRhythm, 2));
   }
 }
 
@@ -112,10 +113,11 @@ TEST(Chains, NameScanWalksTheUserBankAndEndsWithAnEmptyStatus) {
   for (int n = 0; n < 4; ++n) {
     const Parsed p = parseExclusive(rig.tap.sent[static_cast<std::size_t>(n)]);
     EXPECT_EQ(toHex(p.message->address), toHex(Address{{0x40, Byte(0x10 * n), 0, 0}}));
-    const SizeField size{{p.message->body[0], p.message->body[1], p.message->body[2],
-                          p.message->body[3]}};
+    const SizeField size{
+        {p.message->body[0], p.message->body[1], p.message->body[2], p.message->body[3]}};
     EXPECT_EQ(size.number(), 14u);
-    const auto name = readBlock(rig.module.memory(), {ItemKind::kUserRhythm, n, BlockId::kCommon, 0}, 0, 12);
+    const auto name =
+        readBlock(rig.module.memory(), {ItemKind::kUserRhythm, n, BlockId::kCommon, 0}, 0, 12);
     EXPECT_EQ(rig.session.userNames.rhythm[static_cast<std::size_t>(n)],
               std::string(name.begin(), name.end()));
   }
@@ -227,7 +229,8 @@ TEST(Reliability, AnAnswerlessModuleEndsTheChainWithinItsTimeOuts) {
   rig.engine.RPQ.SendDatas("RAPTCP", 0);
   ASSERT_TRUE(rig.run());
   const auto& settings = rig.engine.exchange.settings();
-  EXPECT_LE(rig.clock.now(), std::chrono::milliseconds(10) + (settings.retries + 1) * settings.answerTimeout);
+  EXPECT_LE(rig.clock.now(),
+            std::chrono::milliseconds(10) + (settings.retries + 1) * settings.answerTimeout);
   EXPECT_EQ(rig.session.TransferState, 0);
   EXPECT_EQ(rig.tap.requested().size(), 3u);  // the request and its two retries
   const std::string expected = " No answer from the module: 11 00 00 00 (Part: 1 Patch Comm)";
@@ -248,7 +251,8 @@ TEST(Reliability, ALateAnswerAfterARetryDoesNotDoubleTheChain) {
   for (const BlockRef& r : asked) {
     if (distinct.empty() || !(distinct.back() == r)) distinct.push_back(r);
   }
-  EXPECT_EQ(distinct, head(ItemKind::kPatch, 32) + blocks(ItemKind::kPatch, 32, BlockId::kTmt, 0, 0) +
+  EXPECT_EQ(distinct, head(ItemKind::kPatch, 32) +
+                          blocks(ItemKind::kPatch, 32, BlockId::kTmt, 0, 0) +
                           blocks(ItemKind::kPatch, 32, BlockId::kTone, 0, 3));
   EXPECT_LE(asked.size(), 18u);
   EXPECT_EQ(rig.session.TransferState, 0);

@@ -40,7 +40,8 @@ TEST(SysexFile, EveryKindRoundTripsThroughASyxFile) {
   const auto bank = exportSysex(DataKind::kPatchBank, randomSlice(DataKind::kPatchBank, 1), 0x10);
   EXPECT_EQ(toHex(parseExclusive(bank.front()).message->address), "30 00 00 00");
   EXPECT_EQ(toHex(parseExclusive(bank.back()).message->address), "30 7F 45 60");
-  const auto single = exportSysex(DataKind::kSinglePatch, randomSlice(DataKind::kSinglePatch, 2), 0x10);
+  const auto single =
+      exportSysex(DataKind::kSinglePatch, randomSlice(DataKind::kSinglePatch, 2), 0x10);
   EXPECT_EQ(toHex(parseExclusive(single.front()).message->address), "1F 00 00 00");
   EXPECT_EQ(single.size(), 4u + 1u + 4u + 88u);
 }

@@ -159,7 +159,7 @@ TEST(Transmit, AllPerformanceDataSendsEachPartsSound) {
   EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);  // part 1's rhythm set
   EXPECT_EQ(count(ItemKind::kPatch, 0), 0);    // and no patch for part 1
   EXPECT_EQ(count(ItemKind::kPatch, 1) + count(ItemKind::kRhythm, 1), 0);  // part 2: nothing
-  EXPECT_EQ(count(ItemKind::kPatch, 2), 9);    // part 3's patch (4 tones)
+  EXPECT_EQ(count(ItemKind::kPatch, 2), 9);  // part 3's patch (4 tones)
   EXPECT_EQ(count(ItemKind::kPerformance, 0), 4 + 16 + 32);
 }
 

@@ -100,7 +100,9 @@ inline void clearUntransferred(Images& images) {
 
 struct Rig {
   explicit Rig(LinkModel model = {}, ExchangeSettings settings = {})
-      : link(clock, module, model), tap(link.output()), session(views),
+      : link(clock, module, model),
+        tap(link.output()),
+        session(views),
         engine(session, clock, settings) {
     drainOn(clock, link.input());
     session.setOutput(&tap);

@@ -43,7 +43,9 @@ TEST(Dispatcher, SortsBlocksFromParameterChanges) {
   Rig rig;
   rig.engine.dispatcher.Dispatch(dt1({0x40, 0x21, 0x10, 0}, 193, 0x33));
   EXPECT_EQ(rig.session.ReceiveStatus, " Rhythm: 3 T-Key: 85 Received");
-  EXPECT_EQ(readBlock(rig.session.images, {ItemKind::kUserRhythm, 2, BlockId::kRhythmTone, 64}, 0, 1)[0], 0x33);
+  EXPECT_EQ(
+      readBlock(rig.session.images, {ItemKind::kUserRhythm, 2, BlockId::kRhythmTone, 64}, 0, 1)[0],
+      0x33);
 }
 
 TEST(Dispatcher, QueuedChangesAreAppliedOnTheNextTickAndNotSentBack) {
@@ -79,15 +81,18 @@ TEST(Identity, TheReplySetsTheDeviceIdAndAsksForTheSetup) {
   Rig rig;
   rig.engine.identity.Test();
   EXPECT_EQ(rig.views.last(StatusTarget::kConnection), "OFF-LINE");
-  rig.engine.dispatcher.onModuleInput(*parseHexBytes("F0 7E 11 06 02 41 10 01 00 00 00 01 00 00 F7"));
+  rig.engine.dispatcher.onModuleInput(
+      *parseHexBytes("F0 7E 11 06 02 41 10 01 00 00 00 01 00 00 F7"));
   EXPECT_EQ(rig.views.last(StatusTarget::kConnection), "ON-LINE");
-  EXPECT_EQ(rig.engine.identity.caption(), "MIDI OK - Roland XV-5050, Soft Ver.01.00 *** Dev. ID: 18");
+  EXPECT_EQ(rig.engine.identity.caption(),
+            "MIDI OK - Roland XV-5050, Soft Ver.01.00 *** Dev. ID: 18");
   EXPECT_EQ(rig.session.deviceId(), 0x11);
   ASSERT_EQ(rig.session.SentLog.size(), 2u);
   EXPECT_EQ(hexBytes(rig.session.SentLog[1]), "F0 41 11 00 10 11 01 00 00 00 00 00 00 0F 70 F7");
 
   Rig other;
-  other.engine.dispatcher.onModuleInput(*parseHexBytes("F0 7E 10 06 02 43 10 01 00 00 00 01 00 00 F7"));
+  other.engine.dispatcher.onModuleInput(
+      *parseHexBytes("F0 7E 10 06 02 43 10 01 00 00 00 01 00 00 F7"));
   EXPECT_EQ(other.engine.identity.caption(), "MIDI OK - ");
   EXPECT_EQ(other.session.deviceId(), 0x10);
   EXPECT_TRUE(other.engine.identity.online());

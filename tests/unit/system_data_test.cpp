@@ -10,8 +10,8 @@ using test::Rig;
 
 TEST(SystemData, MasterTuneLabels) {
   const std::pair<int, const char*> cases[] = {
-      {24, "415.3 Hz"}, {1024, "440.0 Hz"}, {1110, "442.3 Hz"}, {2024, "466.2 Hz"},
-      {1205, "444.7 Hz"}, {2999, "492.6 Hz"},
+      {24, "415.3 Hz"},   {1024, "440.0 Hz"}, {1110, "442.3 Hz"},
+      {2024, "466.2 Hz"}, {1205, "444.7 Hz"}, {2999, "492.6 Hz"},
   };
   for (const auto& [v, text] : cases) EXPECT_EQ(masterTuneText(v).value_or("none"), text) << v;
   EXPECT_FALSE(masterTuneText(3000));
@@ -61,8 +61,8 @@ TEST(SystemData, TheChainAsksSetupCommonAndEq) {
 TEST(SystemData, ChangesReportedByTheModule) {
   Rig rig;
   rig.session.edit.EditMode = Mode::kPatch;
-  const Message select = frameDT1(makeSyxHeader(0x10), Address{{1, 0, 0, 4}},
-                                  std::vector<Byte>{0x55, 0x00, 0x05});
+  const Message select =
+      frameDT1(makeSyxHeader(0x10), Address{{1, 0, 0, 4}}, std::vector<Byte>{0x55, 0x00, 0x05});
   rig.engine.dispatcher.onModuleInput(select);
   rig.run();
   EXPECT_EQ(rig.session.edit.EditMode, Mode::kPerformance);
@@ -72,8 +72,8 @@ TEST(SystemData, ChangesReportedByTheModule) {
   EXPECT_EQ(rig.views.actions[1].a, 0x55);
   EXPECT_EQ(rig.views.actions[1].c, 5);
   // Master tune as four nibbles, applied without sending anything back.
-  rig.engine.dispatcher.onModuleInput(frameDT1(makeSyxHeader(0x10), Address{{2, 0, 0, 0}},
-                                               std::vector<Byte>{0, 4, 0, 0}));
+  rig.engine.dispatcher.onModuleInput(
+      frameDT1(makeSyxHeader(0x10), Address{{2, 0, 0, 0}}, std::vector<Byte>{0, 4, 0, 0}));
   rig.run();
   EXPECT_EQ(rig.engine.system.systemCommonValue(0), 1024);
   EXPECT_TRUE(rig.tap.sent.empty());
