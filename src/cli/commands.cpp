@@ -14,6 +14,7 @@
 #include "files/data_file.h"
 #include "files/file_io.h"
 #include "files/sysex_file.h"
+#include "midi/paced_output.h"
 #include "midi/rtmidi_port.h"
 
 namespace quillon::cli {
@@ -330,6 +331,31 @@ int check(const Args& args, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+namespace {
+
+// Prints what the windows would show.
+class ConsoleViews final : public Views {
+ public:
+  explicit ConsoleViews(std::ostream& out) : out_(out) {}
+  void statusText(StatusTarget target, std::string_view text) override {
+    if (target == StatusTarget::kSentLabel || text.empty()) return;
+    out_ << "  ["
+         << (target == StatusTarget::kConnection     ? "connection"
+             : target == StatusTarget::kSetupCaption ? "setup"
+                                                     : "status")
+         << "] " << text << "\n";
+  }
+  void windowAction(const WindowAction& action) override {
+    if (action.action == Action::kOperationWindow && onOperationWindow) onOperationWindow();
+  }
+  std::function<void()> onOperationWindow;
+
+ private:
+  std::ostream& out_;
+};
+
+}  // namespace
+
 int demo(const Args& given, std::ostream& out, std::ostream& err) {
   Args args = given;
   if (ports(args, out, err) != 0) return 2;
@@ -340,34 +366,36 @@ int demo(const Args& given, std::ostream& out, std::ostream& err) {
   module.initialiseNames();
   VirtualLink link(loop, module, LinkModel::din());
   drainOn(loop, link.input());
-  Session session;
-  session.setOutput(&link.output());
+  ConsoleViews views(out);
+  Session session(views);
+  PacedOutput paced(loop, link.output());
+  session.setOutput(&paced);
+  Engine engine(session, loop);
+  engine.listenTo(link.input());
 
-  int answers = 0;
-  link.input().setInputHandler([&](std::span<const Byte> m) {
-    ++answers;
-    out << "  received " << m.size() << " bytes at "
-        << static_cast<double>(loop.now().count()) / 1000.0
-        << " ms: " << hexBytes(m.first(std::min<std::size_t>(m.size(), 16)))
-        << (m.size() > 16 ? " ..." : "") << "\n";
-    const Parsed p = parseExclusive(m);
-    if (p.message && p.message->command == kCommandDT1) {
-      if (const auto stored = writeAtAddress(session.images, p.message->address, p.message->body)) {
-        out << "  stored as " << describe(stored->at.ref) << ": \""
-            << itemName(readBlock(session.images, stored->at.ref, 0, 12)) << "\"\n";
-      }
-    }
-    if (answers == 2) loop.stop();
-  });
+  engine.identity.Test();
+  loop.after(std::chrono::milliseconds(300), [&] { loop.stop(); });
+  loop.run(std::chrono::seconds(2));
+  if (!engine.identity.online()) {
+    out << "No answer to the identity request.\n";
+    return 1;
+  }
 
-  const Message identity{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
-  out << "  sent identity request: " << hexBytes(identity) << "\n";
-  link.output().send(identity);
-  requestTemporaryPatchBlock(session, 0x00, 0);
-  out << "  sent: " << hexBytes(session.SentLog[0]) << "\n";
-  loop.run(2s);
-  out << (answers == 2 ? "The virtual module answered both.\n" : "No answer.\n");
-  return answers == 2 ? 0 : 1;
+  // Receive the temporary patch as the patch window's receive button does.
+  bool started = false;
+  views.onOperationWindow = [&] {
+    if (engine.RPQ.window().visible) started = true;
+    if (started && !engine.RPQ.window().visible) loop.stop();
+  };
+  const Micros begin = loop.now();
+  engine.RPQ.SendDatas("RAPTCM", 0);
+  loop.restart();
+  loop.run(std::chrono::seconds(10));
+  const auto name =
+      readBlock(session.images, {ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0}, 0, 12);
+  out << "Received the temporary patch \"" << itemName(name) << "\": " << session.SentLog.size()
+      << " messages sent, " << (loop.now() - begin).count() / 1000 << " ms.\n";
+  return session.TransferState == 0 && !engine.RPQ.window().visible ? 0 : 1;
 }
 
 }  // namespace quillon::cli

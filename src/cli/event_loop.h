@@ -23,10 +23,13 @@ class EventLoop final : public Scheduler {
   void run(Micros limit = Micros::max());
   // Any thread, and signal handlers through requestStop().
   void stop();
+  // Lets run() go again after stop().
+  void restart() { stop_ = false; }
   bool stopped() const { return stop_; }
 
   // For signal handlers: sets a flag the loop looks at every 50 ms.
   static void requestStop() { stopRequested_ = true; }
+  static void clearStop() { stopRequested_ = false; }
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -1,6 +1,7 @@
 # Sources of the files subsystem, compiled into quillon_core.
 set(QUILLON_FILES_SOURCES
   files/card_names.cpp
+  files/data_dir.cpp
   files/data_file.cpp
   files/data_file_io.cpp
   files/file_io.cpp

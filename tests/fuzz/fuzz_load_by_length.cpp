@@ -10,8 +10,8 @@ using namespace quillon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const Byte> bytes(data, size);
+  static Images images;  // reused: a fresh pair of images per input would dominate the run
   for (Mode mode : {Mode::kPerformance, Mode::kPatch, Mode::kRhythm}) {
-    Images images;
     EditContext edit;
     edit.EditMode = mode;
     edit.CurPart = size % 32;

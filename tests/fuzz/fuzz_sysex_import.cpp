@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Message& m : read.messages) {
     if (m.size() < 2 || m.front() != 0xF0 || m.back() != 0xF7) std::abort();
   }
-  ManualScheduler clock;
-  Session session;
-  Engine engine(session, clock);
+  // One session for every input, as a long-running program would have.
+  static ManualScheduler clock;
+  static Session session;
+  static Engine engine(session, clock);
   const ImportReport report = importSysex(engine, read.messages);
   if (report.imported + report.skipped.size() != read.messages.size()) std::abort();
   clock.runUntilIdle();
