@@ -24,16 +24,11 @@ BulkReceive::~BulkReceive() {
 }
 
 void BulkReceive::choose(BulkChoice choice) {
-  state_.choice = choice;
-  state_.startEnabled = choice != BulkChoice::kNone;
+  state_.choose(choice);
 }
 
 void BulkReceive::start() {
-  if (!state_.startEnabled || state_.running) return;
-  state_.running = true;
-  state_.secondButton = "STOP";
-  state_.status.clear();
-  state_.progress = 0;
+  if (!state_.begin()) return;
   exchange_.startOperation(transfer::kBulk);
   switch (state_.choice) {
     case BulkChoice::kPerformanceBank:
@@ -103,11 +98,7 @@ void BulkReceive::stop() {
     // The answer already asked for is still stored; nothing more is asked.
     session_.TransferState = transfer::kNone;
   }
-  state_.running = false;
-  state_.progress = 0;
-  state_.secondButton = "EXIT";
-  state_.choice = BulkChoice::kNone;
-  state_.startEnabled = false;
+  state_.end();
 }
 
 void BulkReceive::close() {
@@ -129,8 +120,7 @@ BulkTransmit::~BulkTransmit() {
 }
 
 void BulkTransmit::choose(BulkChoice choice) {
-  state_.choice = choice;
-  state_.startEnabled = choice != BulkChoice::kNone;
+  state_.choose(choice);
 }
 
 void BulkTransmit::changed() {
@@ -138,11 +128,7 @@ void BulkTransmit::changed() {
 }
 
 void BulkTransmit::start() {
-  if (!state_.startEnabled || state_.running) return;
-  state_.running = true;
-  state_.secondButton = "STOP";
-  state_.status.clear();
-  state_.progress = 0;
+  if (!state_.begin()) return;
   next_ = 0;
   switch (state_.choice) {
     case BulkChoice::kPerformanceBank:
@@ -239,11 +225,7 @@ void BulkTransmit::step() {
 }
 
 void BulkTransmit::stop() {
-  state_.running = false;
-  state_.progress = 0;
-  state_.secondButton = "EXIT";
-  state_.choice = BulkChoice::kNone;
-  state_.startEnabled = false;
+  state_.end();
   if (timerOn_) {
     exchange_.scheduler().cancel(timer_);
     timerOn_ = false;

@@ -28,6 +28,29 @@ struct BulkDialogState {
   std::string secondButton = "CANCEL";  // "CANCEL", "STOP" while running, "EXIT" after
   bool startEnabled = false;
   bool running = false;
+
+  // The boxes act as one choice; a choice enables "START".
+  void choose(BulkChoice c) {
+    choice = c;
+    startEnabled = c != BulkChoice::kNone;
+  }
+  // "START": false when nothing is chosen or a job runs.
+  bool begin() {
+    if (!startEnabled || running) return false;
+    running = true;
+    secondButton = "STOP";
+    status.clear();
+    progress = 0;
+    return true;
+  }
+  // "STOP", or the job's end: the bar goes to 0, the boxes are cleared, "START" disabled.
+  void end() {
+    running = false;
+    progress = 0;
+    secondButton = "EXIT";
+    choice = BulkChoice::kNone;
+    startEnabled = false;
+  }
 };
 
 // Com_Rec: fetches user banks or all performance data as chains in state 3.

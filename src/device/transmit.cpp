@@ -59,32 +59,36 @@ std::optional<int> Transmit::editedItem(ItemKind kind) const {
   return std::nullopt;
 }
 
+std::optional<int> Transmit::targetOf(ItemKind kind, int part) const {
+  if (session_.edit.EditMode == Mode::kPerformance) return part;
+  return editedItem(kind);
+}
+
+bool Transmit::sendByCode(ItemKind kind, std::optional<int> index, int code, int repeat,
+                          std::size_t offset, std::span<const Byte> data, bool loopBack) {
+  const BlockDef* b = findBlockByCode(itemDef(kind).layout, code);
+  if (b == nullptr || !index) return false;
+  const BlockRef ref{kind, *index, b->id, repeat};
+  if (!locate(ref)) return false;
+  sendBlock(ref, offset, data, loopBack);
+  return true;
+}
+
 bool Transmit::sendPerformanceBlock(int code, int index, std::size_t offset,
                                     std::span<const Byte> data) {
-  const BlockDef* b = findBlockByCode(Layout::kPerformance, code);
-  if (b == nullptr) return false;
-  sendBlock({ItemKind::kPerformance, 0, b->id, index}, offset, data, true);
-  return true;
+  return sendByCode(ItemKind::kPerformance, 0, code, index, offset, data, true);
 }
 
 bool Transmit::sendPatchBlock(int part, int code, int index, std::size_t offset,
                               std::span<const Byte> data) {
-  const BlockDef* b = findBlockByCode(Layout::kPatch, code);
-  const auto item = session_.edit.EditMode == Mode::kPerformance ? std::optional<int>(part)
-                                                                 : editedItem(ItemKind::kPatch);
-  if (b == nullptr || !item) return false;
-  sendBlock({ItemKind::kPatch, *item, b->id, index}, offset, data, true);
-  return true;
+  return sendByCode(ItemKind::kPatch, targetOf(ItemKind::kPatch, part), code, index, offset, data,
+                    true);
 }
 
 bool Transmit::sendRhythmBlock(int part, int code, int key, std::size_t offset,
                                std::span<const Byte> data) {
-  const BlockDef* b = findBlockByCode(Layout::kRhythm, code);
-  const auto item = session_.edit.EditMode == Mode::kPerformance ? std::optional<int>(part)
-                                                                 : editedItem(ItemKind::kRhythm);
-  if (b == nullptr || !item) return false;
-  sendBlock({ItemKind::kRhythm, *item, b->id, key}, offset, data, true);
-  return true;
+  return sendByCode(ItemKind::kRhythm, targetOf(ItemKind::kRhythm, part), code, key, offset, data,
+                    true);
 }
 
 bool Transmit::sendUserBlock(ItemKind kind, int n, int code, int index, std::size_t offset,
@@ -141,14 +145,12 @@ bool Transmit::sendItem(ItemKind kind, int index, std::span<const Byte> item, bo
 }
 
 bool Transmit::sendPatch(int part, std::span<const Byte> item) {
-  const auto index = session_.edit.EditMode == Mode::kPerformance ? std::optional<int>(part)
-                                                                  : editedItem(ItemKind::kPatch);
+  const auto index = targetOf(ItemKind::kPatch, part);
   return index && sendItem(ItemKind::kPatch, *index, item, true);
 }
 
 bool Transmit::sendRhythm(int part, std::span<const Byte> item) {
-  const auto index = session_.edit.EditMode == Mode::kPerformance ? std::optional<int>(part)
-                                                                  : editedItem(ItemKind::kRhythm);
+  const auto index = targetOf(ItemKind::kRhythm, part);
   return index && sendItem(ItemKind::kRhythm, *index, item, true);
 }
 

@@ -66,6 +66,10 @@ class Transmit {
   std::function<void(ItemKind userKind, int location)> bankChanged;
 
  private:
+  // The item a patch or rhythm-set block of `part` goes to under the edit mode.
+  std::optional<int> targetOf(ItemKind kind, int part) const;
+  bool sendByCode(ItemKind kind, std::optional<int> index, int code, int repeat, std::size_t offset,
+                  std::span<const Byte> data, bool loopBack);
   void finishWrite(ItemKind kind, int index);
   Session& session_;
   Exchange& exchange_;

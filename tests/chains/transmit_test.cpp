@@ -179,5 +179,32 @@ TEST(Transmit, PasteAndWriteSendsTheClipboardToItsLocation) {
   EXPECT_FALSE(rig.engine.RPQ.window().visible);
 }
 
+TEST(Transmit, BlockSendersFollowTheEditModeAndLoopBack) {
+  struct Case {
+    Mode mode;
+    bool sent;
+    const char* address;
+  };
+  const Case cases[] = {
+      {Mode::kPerformance, true, "11 40 22 05"},  // part 3's patch, tone 2, from offset 5
+      {Mode::kPatch, true, "1F 00 22 05"},
+      {Mode::kRhythm, false, ""},  // a patch block has no item in rhythm mode: nothing is sent
+  };
+  const std::vector<Byte> data(10, 0x2A);
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.session.edit.EditMode = c.mode;
+    EXPECT_EQ(rig.engine.transmit.sendPatchBlock(2, 0x20, 1, 5, data), c.sent);
+    ASSERT_TRUE(rig.run());
+    ASSERT_EQ(rig.tap.sent.size(), c.sent ? 1u : 0u);
+    if (!c.sent) continue;
+    EXPECT_EQ(addresses(rig.tap.sent)[0], c.address);
+    // The loop back wrote the bytes into the image, as if the module had sent them.
+    const int item = c.mode == Mode::kPerformance ? 2 : 32;
+    EXPECT_EQ(readBlock(rig.session.images, {ItemKind::kPatch, item, BlockId::kTone, 1}, 5, 10),
+              data);
+  }
+}
+
 }  // namespace
 }  // namespace quillon
