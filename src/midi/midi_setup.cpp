@@ -2,13 +2,8 @@
 
 namespace quillon {
 
-MidiSetup::MidiSetup(Session& session, Identity& identity, MidiPort& moduleIn, MidiPort& out,
-                     MidiPort& keyboardIn)
-    : session_(session),
-      identity_(identity),
-      moduleIn_(moduleIn),
-      out_(out),
-      keyboardIn_(keyboardIn) {
+MidiSetup::MidiSetup(Identity& identity, MidiPort& moduleIn, MidiPort& out, MidiPort& keyboardIn)
+    : identity_(identity), moduleIn_(moduleIn), out_(out), keyboardIn_(keyboardIn) {
   for (MidiPort* p : {&moduleIn_, &out_, &keyboardIn_}) {
     const char* tag = p == &out_ ? kOutTag : p == &moduleIn_ ? kInTag : kKeyboardTag;
     p->setErrorHandler([this, tag](std::string_view text) { tell(tag, std::string(text)); });

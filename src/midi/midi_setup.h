@@ -27,8 +27,7 @@ struct MidiSetupState {
 
 class MidiSetup {
  public:
-  MidiSetup(Session& session, Identity& identity, MidiPort& moduleIn, MidiPort& out,
-            MidiPort& keyboardIn);
+  MidiSetup(Identity& identity, MidiPort& moduleIn, MidiPort& out, MidiPort& keyboardIn);
 
   MidiSetupState state;
 
@@ -60,7 +59,6 @@ class MidiSetup {
   void open(MidiPort& port, int deviceId, const char* tag);
   void close(MidiPort& port, const char* tag);
   void tell(const char* tag, const std::string& text);
-  Session& session_;
   Identity& identity_;
   MidiPort& moduleIn_;
   MidiPort& out_;

@@ -36,7 +36,7 @@ struct Ports {
       : in(MidiPort::Direction::kInput, {"in A", "in B", "in C"}),
         out(MidiPort::Direction::kOutput, {"out A"}),
         keyboard(MidiPort::Direction::kInput, {"in A", "in B", "in C"}),
-        setup(rig.session, rig.engine.identity, in, out, keyboard) {
+        setup(rig.engine.identity, in, out, keyboard) {
     setup.showMessage = [this](const std::string& m) { messages.push_back(m); };
   }
   test::Rig rig;
