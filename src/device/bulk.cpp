@@ -102,7 +102,8 @@ void BulkReceive::stop() {
 }
 
 void BulkReceive::close() {
-  if (!session_.BulkDialogOpen && !exchange_.hooks.bulkItemDone) return;
+  if (closed_) return;  // closing twice must not end an operation started since
+  closed_ = true;
   session_.BulkDialogOpen = false;
   session_.TransferState = transfer::kNone;
   exchange_.hooks.bulkProgress = {};

@@ -76,6 +76,7 @@ class BulkReceive {
   Session& session_;
   Exchange& exchange_;
   BulkDialogState state_;
+  bool closed_ = false;
 };
 
 // Com_Trn: sends user banks or all performance data. One item goes out per turn of the

@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "device/memory_map.h"
+#include "device/names.h"
 #include "device/system_data.h"
 
 namespace quillon {
 namespace {
-
-bool isUser(ItemKind kind) {
-  return kind == ItemKind::kUserPerformance || kind == ItemKind::kUserPatch ||
-         kind == ItemKind::kUserRhythm;
-}
 
 std::string n1(int v) {
   return std::to_string(v + 1);
@@ -265,7 +261,6 @@ void Exchange::refreshOnArrival(const BlockRef& ref) {
       ref.block == BlockId::kMfx || ref.block == BlockId::kChorus || ref.block == BlockId::kReverb;
   const bool operation = state > 0;
   const bool copying = state == transfer::kCopyBlock || state == transfer::kCopyItem;
-  const auto common = readBlock(session_.images, {ref.kind, ref.index, BlockId::kCommon, 0}, 0, 14);
 
   if (ref.kind == ItemKind::kRhythm && ref.block == BlockId::kRhythmTone &&
       state == transfer::kRhythmKeyNames) {
@@ -280,13 +275,15 @@ void Exchange::refreshOnArrival(const BlockRef& ref) {
         (state == transfer::kRhythmKeyNames || state == transfer::kRhythmToReverb)))) {
     views.blockArrived(ref, Refresh::kEffectLabels);
   }
-  if (ref.block != BlockId::kCommon || common.size() < 14) return;
+  if (ref.block != BlockId::kCommon) return;
+  // Name, category and patch type come from the common block as it now stands in the image.
+  const auto common = readBlock(session_.images, ref, 0, 14);
 
   if (ref.kind == ItemKind::kPatch && operation && !copying) {
     session_.patchType[static_cast<std::size_t>(ref.index)] = common[13];
   }
-  if (isUser(ref.kind)) {
-    const std::string name(common.begin(), common.begin() + 12);
+  if (isUserKind(ref.kind)) {
+    const std::string name = itemName(common);
     const auto n = static_cast<std::size_t>(ref.index);
     if (ref.kind == ItemKind::kUserPerformance) session_.userNames.performance[n] = name;
     if (ref.kind == ItemKind::kUserRhythm) session_.userNames.rhythm[n] = name;
@@ -307,7 +304,7 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
   const Layout layout = itemDef(ref.kind).layout;
 
   if (state == transfer::kBulk) {
-    if (isUser(ref.kind) && ref.block == BlockId::kCommon && hooks.bulkProgress) {
+    if (isUserKind(ref.kind) && ref.block == BlockId::kCommon && hooks.bulkProgress) {
       hooks.bulkProgress(ref.kind, ref.index);
     }
     if (ref.kind == ItemKind::kPerformance && ref.block == BlockId::kPart && hooks.bulkProgress) {
@@ -339,7 +336,7 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
     if (hooks.toLibrarian) hooks.toLibrarian(Layout::kRhythm);
     return;
   }
-  if (state == transfer::kNameScan && ref.block == BlockId::kCommon && isUser(ref.kind)) {
+  if (state == transfer::kNameScan && ref.block == BlockId::kCommon && isUserKind(ref.kind)) {
     if (ref.index + 1 < itemDef(ref.kind).count) {
       askBlock(ref.kind, ref.index + 1, kNameScanCode, 0);
     } else {
@@ -439,7 +436,7 @@ void Exchange::itemEnd(const BlockRef& ref) {
         }
         return;
       }
-      if (isUser(ref.kind)) {
+      if (isUserKind(ref.kind)) {
         if (ref.index + 1 < itemDef(ref.kind).count) {
           askBlock(ref.kind, ref.index + 1, 0x00, 0);
         } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ref.kind, ref.index)) {

@@ -113,27 +113,27 @@ std::optional<BlockSpan> locate(const BlockRef& ref) {
   return BlockSpan{&item, b, *base + *inItem, b->size};
 }
 
-std::string describe(const BlockRef& ref) {
-  const ItemDef& item = itemDef(ref.kind);
-  const BlockDef* b = findBlock(item.layout, ref.block);
-  std::string text;
-  switch (ref.kind) {
+std::string describeItem(ItemKind kind, int index) {
+  switch (kind) {
     case ItemKind::kSystem:
-      break;
+      return "System";
     case ItemKind::kPerformance:
-      text = "Performance ";
-      break;
+      return "Performance";
     case ItemKind::kPatch:
-    case ItemKind::kRhythm:
-      text = ref.index == kTemporaryIndex
-                 ? std::string(ref.kind == ItemKind::kPatch ? "Patch " : "Rhythm ")
-                 : "Part: " + std::to_string(ref.index + 1) +
-                       (ref.kind == ItemKind::kPatch ? " Patch " : " Rhythm ");
-      break;
+    case ItemKind::kRhythm: {
+      const std::string what = kind == ItemKind::kPatch ? "Patch" : "Rhythm";
+      if (index == kTemporaryIndex) return what;
+      return "Part: " + std::to_string(index + 1) + " " + what;
+    }
     default:
-      text = std::string(item.name) + ": " + std::to_string(ref.index + 1) + " ";
-      break;
+      return std::string(itemDef(kind).name) + ": " + std::to_string(index + 1);
   }
+}
+
+std::string describe(const BlockRef& ref) {
+  const BlockDef* b = findBlock(itemDef(ref.kind).layout, ref.block);
+  std::string text =
+      ref.kind == ItemKind::kSystem ? std::string() : describeItem(ref.kind, ref.index) + " ";
   text += b != nullptr ? std::string(b->name) : std::string("?");
   if (b != nullptr && b->count > 1) text += " " + std::to_string(ref.repeat + 1);
   return text;

@@ -59,6 +59,11 @@ struct ItemDef {
 };
 
 const ItemDef& itemDef(ItemKind kind);
+// The items of the module's user memory (XV_UserData).
+constexpr bool isUserKind(ItemKind kind) {
+  return kind == ItemKind::kUserPerformance || kind == ItemKind::kUserPatch ||
+         kind == ItemKind::kUserRhythm;
+}
 std::span<const ItemDef> allItems();
 
 enum class BlockId : std::uint8_t {
@@ -129,7 +134,9 @@ struct BlockSpan {
 };
 std::optional<BlockSpan> locate(const BlockRef& ref);
 
-// A readable name such as "Part: 17 Patch Comm" for status texts and logs.
+// A readable name such as "Part: 17 Patch Comm" for status texts and logs, and the item's
+// part of it ("Part: 17 Patch", "User Patch: 6", "System").
 std::string describe(const BlockRef& ref);
+std::string describeItem(ItemKind kind, int index);
 
 }  // namespace quillon

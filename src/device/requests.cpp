@@ -12,9 +12,7 @@ std::optional<Request> blockRequest(ItemKind kind, int index, int code, int repe
   const ItemDef& item = itemDef(kind);
   if (item.layout == Layout::kSystem) return std::nullopt;
   if (code == kNameScanCode) {
-    const bool user = kind == ItemKind::kUserPerformance || kind == ItemKind::kUserPatch ||
-                      kind == ItemKind::kUserRhythm;
-    if (!user) return std::nullopt;
+    if (!isUserKind(kind)) return std::nullopt;
     const auto at = itemAddress(kind, index);
     if (!at) return std::nullopt;
     return Request{*at, sizeField(kNameScanSize)};

@@ -2,13 +2,10 @@
 
 #include <cstdio>
 
+#include "device/names.h"
+
 namespace quillon {
 namespace {
-
-bool isUser(ItemKind kind) {
-  return kind == ItemKind::kUserPerformance || kind == ItemKind::kUserPatch ||
-         kind == ItemKind::kUserRhythm;
-}
 
 // The shown item of a layout in XV_Buffer.
 BlockRef shownCommon(const Session& s, Layout layout) {
@@ -93,7 +90,7 @@ bool Transmit::sendRhythmBlock(int part, int code, int key, std::size_t offset,
 
 bool Transmit::sendUserBlock(ItemKind kind, int n, int code, int index, std::size_t offset,
                              std::span<const Byte> data, bool loopBack) {
-  if (!isUser(kind)) return false;
+  if (!isUserKind(kind)) return false;
   const BlockDef* b = findBlockByCode(itemDef(kind).layout, code);
   if (b == nullptr) return false;
   const BlockRef ref{kind, n, b->id, index};
@@ -156,7 +153,7 @@ bool Transmit::sendRhythm(int part, std::span<const Byte> item) {
 
 bool Transmit::writeUserItem(ItemKind userKind, int n, std::span<const Byte> item, bool loopBackAll,
                              const Progress& progress) {
-  if (!isUser(userKind) || item.size() != itemDef(userKind).size || !itemBase(userKind, n)) {
+  if (!isUserKind(userKind) || item.size() != itemDef(userKind).size || !itemBase(userKind, n)) {
     return false;
   }
   writeItem(session_.images, userKind, n, item);
@@ -198,7 +195,7 @@ void Transmit::sendAllPerformanceData(const Progress& progress) {
 }
 
 void Transmit::writeToUser(ItemKind userKind, int location) {
-  if (!isUser(userKind) || !itemBase(userKind, location)) return;
+  if (!isUserKind(userKind) || !itemBase(userKind, location)) return;
   const BlockRef common = shownCommon(session_, itemDef(userKind).layout);
   session_.writeTarget = location;
   exchange_.startOperation(transfer::kWriteUser);
@@ -263,12 +260,7 @@ std::optional<WriteWindow> WriteXV(const Session& session, std::size_t dataLengt
 }
 
 void renameShownItem(Session& session, const WriteWindow& window, std::string_view text) {
-  std::vector<Byte> name(12, ' ');
-  for (std::size_t i = 0; i < 12 && i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    // Only printable 7-bit characters can go into a data set.
-    name[i] = (c >= 32 && c < 127) ? c : static_cast<Byte>(' ');
-  }
+  const std::vector<Byte> name = nameBytes(text);
   const BlockRef common = shownCommon(session, itemDef(window.userKind).layout);
   writeBlock(session.images, common, 0, name);
   session.SendDT1(*blockAddress(common), name);

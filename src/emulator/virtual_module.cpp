@@ -1,10 +1,9 @@
 #include "emulator/virtual_module.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "device/memory_map.h"
+#include "device/names.h"
 #include "device/requests.h"
 
 namespace quillon {
@@ -94,10 +93,8 @@ std::vector<Message> VirtualModule::receive(std::span<const Byte> m) {
 
 void VirtualModule::initialiseNames() {
   auto name = [&](ItemKind kind, const char* text) {
+    const std::vector<Byte> bytes = nameBytes(text);
     for (int i = 0; i < itemDef(kind).count; ++i) {
-      std::array<Byte, 12> bytes;
-      bytes.fill(' ');
-      std::memcpy(bytes.data(), text, std::min<std::size_t>(std::strlen(text), 12));
       writeBlock(memory_, BlockRef{kind, i, BlockId::kCommon, 0}, 0, bytes);
     }
   };

@@ -59,15 +59,6 @@ std::optional<DataKind> kindByLength(std::size_t length) {
   return std::nullopt;
 }
 
-std::string itemName(std::span<const Byte> item) {
-  std::string name;
-  for (std::size_t i = 0; i < 12 && i < item.size(); ++i) {
-    const Byte c = item[i];
-    name += (c >= 32 && c <= 126) ? static_cast<char>(c) : '?';
-  }
-  return name;
-}
-
 std::vector<NamedItem> namesIn(DataKind kind, std::span<const Byte> bytes) {
   std::vector<NamedItem> out;
   if (bytes.size() != dataKindDef(kind).length) return out;

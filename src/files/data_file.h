@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/image.h"
+#include "device/names.h"
 
 namespace quillon {
 
@@ -44,7 +45,5 @@ struct NamedItem {
 };
 // The names a data file of this kind holds (the items of a bank, the single item, ...).
 std::vector<NamedItem> namesIn(DataKind kind, std::span<const Byte> bytes);
-// The 12-byte name at the start of an item, with characters outside 32-126 shown as '?'.
-std::string itemName(std::span<const Byte> item);
 
 }  // namespace quillon

@@ -1,5 +1,7 @@
 #include "files/librarian.h"
 
+#include "device/names.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -15,10 +17,6 @@ constexpr std::size_t kExtensionLength = 4;           // ".xpl": kept by a file 
 
 std::string lineBreak() {
   return std::string(Session::LineBreak);
-}
-
-char shown(Byte c) {
-  return c >= 32 && c <= 126 ? static_cast<char>(c) : '?';
 }
 
 // The folder part of a path with its separator, and the file name.
@@ -91,11 +89,8 @@ Librarian::Librarian(LibraryKind kind, std::filesystem::path dataDir)
     : def_(&libraryKindDef(kind)), dataDir_(std::move(dataDir)) {}
 
 std::string Librarian::itemName(std::size_t row) const {
-  std::string name;
-  if (row >= LIBRARY_COLLECTION.size()) return name;
-  const LibraryItem& item = LIBRARY_COLLECTION[row];
-  for (std::size_t i = 0; i < def_->LibRenSize && i < item.size(); ++i) name += shown(item[i]);
-  return name;
+  if (row >= LIBRARY_COLLECTION.size()) return {};
+  return quillon::itemName(LIBRARY_COLLECTION[row], def_->LibRenSize);
 }
 
 Messages Librarian::open() {
@@ -317,9 +312,8 @@ std::optional<Librarian::Changed> Librarian::deleteItems(std::size_t rowA, std::
 bool Librarian::renameItem(std::size_t row, std::string_view text) {
   if (row >= LIBRARY_COLLECTION.size()) return false;
   LibraryItem& item = LIBRARY_COLLECTION[row];
-  for (std::size_t i = 0; i < def_->LibRenSize && i < item.size(); ++i) {
-    item[i] = i < text.size() ? static_cast<Byte>(shown(static_cast<Byte>(text[i]))) : Byte{' '};
-  }
+  const auto name = nameBytes(text, std::min<std::size_t>(def_->LibRenSize, item.size()));
+  std::copy(name.begin(), name.end(), item.begin());
   return true;
 }
 

@@ -265,16 +265,10 @@ ImportReport importSysex(Engine& engine, std::span<const Message> messages) {
   for (const auto& [item, count] : blocks) {
     const auto& [kind, index] = item;
     report.touched.push_back({kind, index});
-    std::string line;
-    if (kind == ItemKind::kSystem) {
-      line = "System";
-    } else {
-      line = describe({kind, index, BlockId::kCommon, 0});
-      line.resize(line.size() - 5);  // without " Comm"
-      line +=
-          " '" +
-          itemName(readBlock(engine.session.images, {kind, index, BlockId::kCommon, 0}, 0, 12)) +
-          "'";
+    std::string line = describeItem(kind, index);
+    if (kind != ItemKind::kSystem) {
+      const BlockRef common{kind, index, BlockId::kCommon, 0};
+      line += " '" + itemName(readBlock(engine.session.images, common, 0, 12)) + "'";
     }
     report.items.push_back(line + " (" + std::to_string(count) +
                            (count == 1 ? " block)" : " blocks)"));

@@ -6,23 +6,13 @@
 
 #include "files/card_names.h"
 #include "tests/support/rig.h"
+#include "tests/support/temp_dir.h"
 
 namespace quillon {
 namespace {
 
 using test::Rig;
-
-struct TempDir {
-  TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("quillon-cards-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
+using test::TempDir;
 
 void nameTemporary(Images& images, ItemKind kind, const char* name, Byte category = 0) {
   std::vector<Byte> bytes(13, ' ');
@@ -37,7 +27,7 @@ TEST(CardNames, PatchNamesOfACardGoToItsNameFile) {
   TempDir dir;
   Rig rig;
   nameTemporary(rig.module.memory(), ItemKind::kPatch, "Card Piano", 5);
-  CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path.string());
+  CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
   fetch.start(CardKind::kPatch, 3);
   ASSERT_TRUE(rig.run());
   EXPECT_FALSE(fetch.running());
@@ -49,7 +39,7 @@ TEST(CardNames, PatchNamesOfACardGoToItsNameFile) {
   EXPECT_EQ(hexBytes(sent[1]), "F0 41 10 00 10 11 1F 00 00 00 00 00 00 0E 53 F7");
   EXPECT_EQ(hexBytes(sent[254]), hexBytes(frameDT1(makeSyxHeader(0x10), Address{{1, 0, 0, 7}},
                                                    std::vector<Byte>{87, 34, 127})));
-  const auto file = readWholeFile((dir.path / "ExtCards/Card3Pch.nam").string(), 10'000);
+  const auto file = readWholeFile((dir.path() / "ExtCards/Card3Pch.nam").string(), 10'000);
   ASSERT_TRUE(file.bytes);
   ASSERT_EQ(file.bytes->size(), 1'664u);
   EXPECT_EQ(std::string(file.bytes->begin(), file.bytes->begin() + 12), "Card Piano  ");
@@ -64,28 +54,28 @@ TEST(CardNames, PerformancesAndAnEmptyRhythmSlot) {
   {
     Rig rig;
     nameTemporary(rig.module.memory(), ItemKind::kPerformance, "Card Perf");
-    CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path.string());
+    CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
     fetch.start(CardKind::kPerformance, 1);
     ASSERT_TRUE(rig.run());
-    EXPECT_EQ(std::filesystem::file_size(dir.path / "ExtCards/Card1Prf.nam"), 768u);
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "ExtCards/Card1Prf.nam"), 768u);
     EXPECT_EQ(rig.tap.requested().size(), 64u);
   }
   {
     // An empty slot answers "<<No media>>": the fetch ends there, and the rows not fetched
     // keep what the file had.
-    std::filesystem::create_directories(dir.path / "ExtCards");
+    std::filesystem::create_directories(dir.path() / "ExtCards");
     CardNames old = emptyCardNames(CardKind::kRhythm);
     old.names[1] = "Old Kit     ";
-    ASSERT_TRUE(writeFileAtomic((dir.path / "ExtCards/Card2Rhm.nam").string(),
+    ASSERT_TRUE(writeFileAtomic((dir.path() / "ExtCards/Card2Rhm.nam").string(),
                                 encodeCardNames(CardKind::kRhythm, old))
                     .ok);
     Rig rig;
     nameTemporary(rig.module.memory(), ItemKind::kRhythm, "<<No media>>");
-    CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path.string());
+    CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
     fetch.start(CardKind::kRhythm, 2);
     ASSERT_TRUE(rig.run());
     EXPECT_EQ(rig.tap.requested().size(), 1u);
-    const auto file = readWholeFile((dir.path / "ExtCards/Card2Rhm.nam").string(), 10'000);
+    const auto file = readWholeFile((dir.path() / "ExtCards/Card2Rhm.nam").string(), 10'000);
     const auto names = decodeCardNames(CardKind::kRhythm, *file.bytes);
     ASSERT_TRUE(names);
     EXPECT_EQ(names->names[0], "<<No media>>");
@@ -98,10 +88,10 @@ TEST(CardNames, NoAnswerWritesNothing) {
   TempDir dir;
   Rig rig;
   rig.link.setPowered(false);
-  CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path.string());
+  CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
   fetch.start(CardKind::kPatch, 1);
   ASSERT_TRUE(rig.run());
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "ExtCards/Card1Pch.nam"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "ExtCards/Card1Pch.nam"));
   EXPECT_EQ(rig.session.TransferState, 0);
   EXPECT_EQ(rig.views.last(StatusTarget::kStatus),
             " No answer from the module: 1F 00 00 00 (Patch Comm)");

@@ -1,6 +1,7 @@
 // Whole receive operations against the virtual module with a manual clock.
 #include <gtest/gtest.h>
 
+#include "device/names.h"
 #include "tests/support/rig.h"
 
 namespace quillon {
@@ -118,8 +119,7 @@ TEST(Chains, NameScanWalksTheUserBankAndEndsWithAnEmptyStatus) {
     EXPECT_EQ(size.number(), 14u);
     const auto name =
         readBlock(rig.module.memory(), {ItemKind::kUserRhythm, n, BlockId::kCommon, 0}, 0, 12);
-    EXPECT_EQ(rig.session.userNames.rhythm[static_cast<std::size_t>(n)],
-              std::string(name.begin(), name.end()));
+    EXPECT_EQ(rig.session.userNames.rhythm[static_cast<std::size_t>(n)], itemName(name));
   }
   EXPECT_EQ(rig.session.ReceiveStatus, "");
   EXPECT_EQ(rig.session.TransferState, 0);

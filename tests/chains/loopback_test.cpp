@@ -8,22 +8,16 @@
 #include "device/requests.h"
 #include "device/session.h"
 #include "emulator/virtual_link.h"
+#include "tests/support/rig.h"
 
 namespace quillon {
 namespace {
 
-void fillRandom(Image& image, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<Byte> bytes(image.size());
-  for (Byte& b : bytes) b = static_cast<Byte>(random() % 128);
-  ASSERT_TRUE(image.assign(bytes));
-}
-
 TEST(Loopback, EveryBlockOfEveryItemLandsAtItsImageOffset) {
   ManualScheduler clock;
   VirtualModule module;
-  fillRandom(module.memory().XV_Buffer, 1);
-  fillRandom(module.memory().XV_UserData, 2);
+  test::fillRandom(module.memory().XV_Buffer, 1);
+  test::fillRandom(module.memory().XV_UserData, 2);
   VirtualLink link(clock, module);
   drainOn(clock, link.input());
   Session session;

@@ -1,0 +1,26 @@
+#include "device/names.h"
+
+namespace quillon {
+namespace {
+
+char printable(unsigned char c) {
+  return c >= 32 && c <= 126 ? static_cast<char>(c) : '?';
+}
+
+}  // namespace
+
+std::string itemName(std::span<const Byte> item, std::size_t length) {
+  std::string name;
+  for (std::size_t i = 0; i < length && i < item.size(); ++i) name += printable(item[i]);
+  return name;
+}
+
+std::vector<Byte> nameBytes(std::string_view text, std::size_t length) {
+  std::vector<Byte> bytes(length, ' ');
+  for (std::size_t i = 0; i < length && i < text.size(); ++i) {
+    bytes[i] = static_cast<Byte>(printable(static_cast<unsigned char>(text[i])));
+  }
+  return bytes;
+}
+
+}  // namespace quillon
