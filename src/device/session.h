@@ -87,6 +87,11 @@ class Session {
   // temporary patch (index 32), and of each user patch.
   std::array<int, 33> patchType{};
   std::array<int, 128> userPatchType{};
+  // Performance parts the module has: 16 (XV-5050) or 32 (XV-5080). The images and files
+  // always keep 32; chains and senders walk only the module's parts.
+  int partCount() const { return partCount_; }
+  void setPartCount(int parts) { partCount_ = parts == 32 ? 32 : 16; }
+
   // The user location a running write to user memory writes to.
   int writeTarget = 0;
 
@@ -130,6 +135,7 @@ class Session {
   Views* views_;
   MidiPort* output_ = nullptr;
   int burstDepth_ = 0;
+  int partCount_ = 16;
   std::function<void(std::span<const Byte>)> loopBack_;
 };
 

@@ -32,6 +32,17 @@ class PacedOutput final : public MidiPort {
   // Messages waiting to leave.
   std::size_t pending() const { return queue_.size(); }
 
+  // What is still waiting to leave, and about how long it will take to leave.
+  struct QueueState {
+    std::size_t messages = 0;
+    std::size_t bytes = 0;
+    Micros estimated{0};
+  };
+  QueueState queued() const;
+  // Drops what has not left yet and returns it, oldest first, so the caller can say what was
+  // not sent.
+  std::vector<std::vector<std::uint8_t>> discardQueued();
+
  protected:
   void sendNow(std::span<const std::uint8_t> message) override;
   void deliver(std::span<const std::uint8_t> message, Pace pace) override;
@@ -42,6 +53,7 @@ class PacedOutput final : public MidiPort {
     Pace pace;
   };
   Micros earliest(const Waiting& w) const;
+  Micros wireTime(std::size_t bytes) const;
   void pump();
 
   Scheduler& scheduler_;
