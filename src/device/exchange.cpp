@@ -132,34 +132,55 @@ void Exchange::endOperation(const std::string& reason) {
 }
 
 void Exchange::forgetAll() {
-  for (const Outstanding& o : outstanding_) scheduler_.cancel(o.timer);
+  for (Outstanding& o : outstanding_) cancelTimer(o);
   outstanding_.clear();
+}
+
+void Exchange::cancelTimer(Outstanding& o) {
+  if (o.timerArmed) scheduler_.cancel(o.timer);
+  o.timerArmed = false;
 }
 
 bool Exchange::ask(const std::optional<Request>& request) {
   if (!request) return false;
-  session_.SendRQ1(request->address, request->size);
-  track(*request);
+  send(track(*request));
   return true;
 }
 
-void Exchange::track(const Request& request) {
+Exchange::Outstanding& Exchange::track(const Request& request) {
   // A request asked again while it is waited for keeps its place and its count.
   for (Outstanding& o : outstanding_) {
     if (o.request.address == request.address) {
-      scheduler_.cancel(o.timer);
+      cancelTimer(o);
       o.request = request;
-      arm(o);
-      return;
+      return o;
     }
   }
-  outstanding_.push_back({request, 1, 0});
-  arm(outstanding_.back());
+  outstanding_.push_back({request, 1, 0, false, 0});
+  return outstanding_.back();
 }
 
-void Exchange::arm(Outstanding& o) {
-  const std::uint32_t address = o.request.address.number();
-  o.timer = scheduler_.after(settings_.answerTimeout, [this, address] { onTimeout(address); });
+void Exchange::send(Outstanding& o) {
+  // The time-out starts when the request has left: behind a paced burst it may wait a while.
+  o.serial = nextSerial_++;
+  const Request request = o.request;
+  const std::uint32_t n = request.address.number();
+  session_.SendRQ1(
+      request.address, request.size,
+      [this, alive = std::weak_ptr<bool>(alive_), n, serial = o.serial](Micros lastByte) {
+        if (!alive.expired()) armAfterLeft(n, serial, lastByte);
+      });
+}
+
+void Exchange::armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros lastByte) {
+  for (Outstanding& o : outstanding_) {
+    if (o.request.address.number() != address || o.serial != serial) continue;
+    cancelTimer(o);
+    o.timerArmed = true;
+    o.timer = scheduler_.after(lastByte + settings_.answerTimeout,
+                               [this, address] { onTimeout(address); });
+    return;
+  }
 }
 
 void Exchange::onTimeout(std::uint32_t address) {
@@ -167,10 +188,10 @@ void Exchange::onTimeout(std::uint32_t address) {
     return o.request.address.number() == address;
   });
   if (it == outstanding_.end()) return;
+  it->timerArmed = false;
   if (it->attempts <= settings_.retries) {
     ++it->attempts;
-    session_.SendRQ1(it->request.address, it->request.size);
-    arm(*it);
+    send(*it);
     return;
   }
   const Address a = it->request.address;
@@ -187,27 +208,34 @@ bool Exchange::waitsFor(const Address& address) const {
                      [&](const Outstanding& o) { return o.request.address == address; });
 }
 
-bool Exchange::answered(const Address& address, bool& duplicate) {
+bool Exchange::answered(const Address& address, std::span<const Byte> data, bool& duplicate) {
   duplicate = false;
   const std::uint32_t n = address.number();
+  const Micros now = scheduler_.now();
   const auto it = std::find_if(outstanding_.begin(), outstanding_.end(), [&](const Outstanding& o) {
     return o.request.address.number() == n;
   });
   if (it != outstanding_.end()) {
-    scheduler_.cancel(it->timer);
+    cancelTimer(*it);
     if (it->attempts > 1) {
-      extraAnswers_.emplace_back(n, it->attempts - 1);
+      std::erase_if(extraAnswers_, [&](const ExtraAnswers& e) { return e.address == n; });
+      extraAnswers_.push_back(
+          {n, it->attempts - 1, now + settings_.answerTimeout, {data.begin(), data.end()}});
       if (extraAnswers_.size() > 64) extraAnswers_.erase(extraAnswers_.begin());
     }
     outstanding_.erase(it);
     return true;
   }
-  for (auto e = extraAnswers_.begin(); e != extraAnswers_.end(); ++e) {
-    if (e->first == n) {
-      if (--e->second == 0) extraAnswers_.erase(e);
-      duplicate = true;
-      break;
-    }
+  const auto e = std::find_if(extraAnswers_.begin(), extraAnswers_.end(),
+                              [&](const ExtraAnswers& x) { return x.address == n; });
+  if (e == extraAnswers_.end()) return false;
+  // Only the same bytes, in time, are the late echo of an earlier asking; anything else is
+  // newer data and is stored.
+  if (now <= e->until && std::equal(data.begin(), data.end(), e->data.begin(), e->data.end())) {
+    duplicate = true;
+    if (--e->count == 0) extraAnswers_.erase(e);
+  } else {
+    extraAnswers_.erase(e);
   }
   return false;
 }
@@ -216,15 +244,16 @@ void Exchange::onDamagedAnswer(const Address& address) {
   const auto it = std::find_if(outstanding_.begin(), outstanding_.end(),
                                [&](const Outstanding& o) { return o.request.address == address; });
   if (it == outstanding_.end()) return;
-  scheduler_.cancel(it->timer);
+  cancelTimer(*it);
+  it->timerArmed = true;
   it->timer = scheduler_.after(Micros{0}, [this, n = address.number()] { onTimeout(n); });
 }
 
-void Exchange::onBlock(const Address& address, std::span<const Byte> data) {
+void Exchange::onBlock(const Address& address, std::span<const Byte> data, Source source) {
   const auto at = decodeAddress(address);
   if (!at) return;
   bool duplicate = false;
-  const bool waitedFor = answered(address, duplicate);
+  const bool waitedFor = source == Source::kModule && answered(address, data, duplicate);
   if (duplicate) return;  // the answer to a request asked twice: stored once already
   const BlockRef& ref = at->ref;
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,9 @@ struct ExchangeSettings {
 enum class PartSound { kNone, kPatch, kRhythm };
 PartSound partSound(int bankSelectMsb);
 
+// Where a data set came from: the module, or the editor's own sender looping it back.
+enum class Source { kModule, kLoopBack };
+
 // The status text of a received block ("Buffer Patch Tone: 2 Received", ...).
 std::string receiveStatusText(const BlockRef& ref, std::span<const Byte> data);
 
@@ -85,11 +89,15 @@ class Exchange {
     return ask(blockRequest(kind, index, code, repeat));
   }
 
-  // A block message from the module (or looped back), stored by the dispatcher's rule.
-  void onBlock(const Address& address, std::span<const Byte> data);
+  // A block message from the module (or looped back), stored by the dispatcher's rule. Only
+  // the module's data sets answer requests; a looped-back block is always stored.
+  void onBlock(const Address& address, std::span<const Byte> data, Source source = Source::kModule);
   // A Roland data set that failed its checks: when it answers a waited-for request, that
   // request is asked again at once.
   void onDamagedAnswer(const Address& address);
+
+  // Stops waiting for every request (STOP): nothing is asked again.
+  void stopWaiting() { forgetAll(); }
 
   // Set while a request is waited for.
   bool waiting() const { return !outstanding_.empty(); }
@@ -120,12 +128,25 @@ class Exchange {
     Request request;
     int attempts = 1;
     Scheduler::TimerId timer = 0;
+    bool timerArmed = false;
+    std::uint64_t serial = 0;  // of the latest send, whose departure arms the time-out
   };
-  void track(const Request& request);
-  void arm(Outstanding& o);
+  // An answer to a request asked more than once: the module may still answer the earlier
+  // askings with the same bytes until the time-out window after this answer ends.
+  struct ExtraAnswers {
+    std::uint32_t address = 0;
+    int count = 0;
+    Micros until{0};
+    std::vector<Byte> data;
+  };
+  Outstanding& track(const Request& request);
+  void send(Outstanding& o);
+  void armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros lastByte);
+  void cancelTimer(Outstanding& o);
   void onTimeout(std::uint32_t address);
-  // Returns true when the answer was waited for (and forgets it).
-  bool answered(const Address& address, bool& duplicate);
+  // Returns true when the answer was waited for (and forgets it); `duplicate` is set for an
+  // extra answer of a request asked more than once, which is dropped.
+  bool answered(const Address& address, std::span<const Byte> data, bool& duplicate);
   void forgetAll();
 
   void followOn(const BlockRef& ref, std::span<const Byte> data);
@@ -138,9 +159,12 @@ class Exchange {
   ExchangeSettings settings_;
   SystemData* system_ = nullptr;
   std::vector<Outstanding> outstanding_;
-  // Addresses whose request was asked more than once and already answered: the extra
-  // answers that may still come are dropped, so a chain never runs twice.
-  std::vector<std::pair<std::uint32_t, int>> extraAnswers_;
+  std::uint64_t nextSerial_ = 1;
+  // Requests asked more than once and already answered: the extra answers that may still
+  // come are dropped, so a chain never runs twice.
+  std::vector<ExtraAnswers> extraAnswers_;
+  // Departures of requests still waiting in a pacing output outlive nothing they point to.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quillon

@@ -199,8 +199,8 @@ void Transmit::writeToUser(ItemKind userKind, int location) {
   const BlockRef common = shownCommon(session_, itemDef(userKind).layout);
   session_.writeTarget = location;
   exchange_.startOperation(transfer::kWriteUser);
-  writeItem(session_.images, userKind, location,
-            readItem(session_.images, common.kind, common.index));
+  // XV_UserData takes the item only when it is written: a refresh that fails leaves both the
+  // module's and the image's user location as they were.
   exchange_.askBlock(common.kind, common.index, 0x00, 0);
 }
 

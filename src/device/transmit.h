@@ -53,8 +53,8 @@ class Transmit {
   // The temporary performance and each part's own patch or rhythm set, from XV_Buffer.
   void sendAllPerformanceData(const Progress& progress);
 
-  // Writes the shown performance, patch or rhythm set to user location `location`: copies it
-  // into XV_UserData, fetches it from the module's temporary area, then sends it.
+  // Writes the shown performance, patch or rhythm set to user location `location`: fetches it
+  // from the module's temporary area, then copies it into XV_UserData and sends it.
   void writeToUser(ItemKind userKind, int location);
   // Paste and write: the clipboard's whole item of the copy kind to user location `location`.
   bool pasteAndWrite(int copyKind, int location);

@@ -173,6 +173,19 @@ TEST(BulkReceive, StopLetsTheAskedAnswerInAndAsksNothingMore) {
   EXPECT_EQ(rig.session.TransferState, 0);
   // The last answer asked for was stored.
   EXPECT_FALSE(rig.session.ReceiveStatus.empty());
+
+  // A request still waited for at STOP is not asked again when its answer does not come.
+  Rig silent(LinkModel::din());
+  BulkReceive second(silent.session, silent.engine.exchange);
+  second.choose(BulkChoice::kRhythmBank);
+  second.start();
+  silent.clock.advance(std::chrono::milliseconds(300));
+  silent.link.setPowered(false);
+  const std::size_t before = silent.tap.requested().size();
+  second.stop();
+  ASSERT_TRUE(silent.run());
+  EXPECT_EQ(silent.tap.requested().size(), before);
+  EXPECT_EQ(silent.session.TransferState, 0);
 }
 
 TEST(BulkReceive, AllPerformanceDataFetchesEachPartsOwnSound) {
@@ -273,6 +286,105 @@ TEST(Reliability, ADamagedAnswerIsAskedAgainAtOnce) {
             readItem(rig.module.memory(), ItemKind::kRhythm, 32));
   // No time-out was needed: damaged answers are asked again as soon as they arrive.
   EXPECT_LT(rig.clock.now(), std::chrono::milliseconds(1500));
+}
+
+// The address of a data set from the module.
+std::string answerAddress(std::span<const Byte> m) {
+  return m.size() > 10 ? toHex(Address{{m[6], m[7], m[8], m[9]}}) : "";
+}
+
+TEST(Reliability, ALoopedBackBlockAfterARetryReachesTheImage) {
+  for (const auto fault : {VirtualLink::Fault::kDrop, VirtualLink::Fault::kCorrupt}) {
+    Rig rig(LinkModel::din());
+    test::fillRandom(rig.module.memory().XV_Buffer, 4);
+    test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
+    int commons = 0;
+    rig.link.setFault([&](std::span<const Byte> answer) {
+      const bool first = answerAddress(answer) == "1F 00 00 00" && commons++ == 0;
+      return first ? fault : VirtualLink::Fault::kNone;
+    });
+    rig.session.edit.EditMode = Mode::kPatch;
+    rig.engine.RPQ.SendDatas("RAPTCMB", 0);
+    ASSERT_TRUE(rig.run());
+    // The common was asked twice and the chain ran once.
+    const std::vector<BlockRef> first{{ItemKind::kPatch, 32, BlockId::kCommon, 0}};
+    EXPECT_EQ(rig.tap.requested(), first + head(ItemKind::kPatch, 32));
+    EXPECT_EQ(rig.session.TransferState, 0);
+
+    // The patch is renamed and its common block sent with the block sender.
+    const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+    auto bytes = readBlock(rig.session.images, common, 0, 79);
+    const std::string name = "Renamed Pad ";
+    std::copy(name.begin(), name.end(), bytes.begin());
+    ASSERT_TRUE(rig.engine.transmit.sendPatchBlock(0, 0x00, 0, 0, bytes));
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(readBlock(rig.module.memory(), common, 0, 79), bytes);
+    EXPECT_EQ(readBlock(rig.session.images, common, 0, 79), bytes)
+        << "fault " << static_cast<int>(fault);
+  }
+}
+
+TEST(Reliability, ALateAnswerWithOtherBytesIsNewerAndStored) {
+  // Slower than the time-out: the common is asked twice, and between the two askings the
+  // module's patch changes.
+  Rig rig(LinkModel::din(std::chrono::milliseconds(2000)));
+  test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
+  const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+  rig.session.edit.EditMode = Mode::kPatch;
+  rig.engine.RPQ.SendDatas("RAPTCMB", 0);
+  rig.clock.advance(std::chrono::milliseconds(1000));
+  const std::vector<Byte> renamed{'N', 'e', 'w', 'e', 'r'};
+  writeBlock(rig.module.memory(), common, 0, renamed);
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(readBlock(rig.session.images, common, 0, 5), renamed);
+  // The chain still ran once.
+  std::vector<BlockRef> distinct;
+  for (const BlockRef& r : rig.tap.requested()) {
+    if (distinct.empty() || !(distinct.back() == r)) distinct.push_back(r);
+  }
+  EXPECT_EQ(distinct, head(ItemKind::kPatch, 32));
+}
+
+TEST(Reliability, TimeOutsStartWhenTheRequestLeavesThePacedOutput) {
+  struct Case {
+    const char* mode;
+    int number;
+  };
+  // Paste a rhythm set into the temporary rhythm set (seconds of paced output), then at once
+  // receive it, or write it to user rhythm set 3.
+  for (const Case& c : {Case{"RARM", 0}, Case{"WR_RM_XV", 2}}) {
+    Rig rig(LinkModel::din());
+    PacedOutput paced(rig.clock, rig.tap);
+    rig.session.setOutput(&paced);
+    test::fillRandom(rig.session.XV_Buffer, 21);
+    rig.session.edit.EditMode = Mode::kRhythm;
+    ASSERT_TRUE(rig.engine.transmit.sendRhythm(
+        0, readItem(rig.session.images, ItemKind::kRhythm, kTemporaryIndex)));
+    EXPECT_GT(paced.queued().estimated, std::chrono::seconds(5));
+    rig.engine.RPQ.SendDatas(c.mode, c.number);
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.session.TransferState, 0) << c.mode;
+    EXPECT_EQ(rig.session.ReceiveStatus.find("No answer"), std::string::npos)
+        << rig.session.ReceiveStatus;
+    const auto shown = readItem(rig.session.images, ItemKind::kRhythm, kTemporaryIndex);
+    EXPECT_EQ(readItem(rig.module.memory(), ItemKind::kRhythm, kTemporaryIndex), shown);
+    if (c.number == 2) {
+      EXPECT_EQ(readItem(rig.module.memory(), ItemKind::kUserRhythm, 2), shown);
+      EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserRhythm, 2), shown);
+    }
+  }
+}
+
+TEST(Reliability, AFailedRefreshLeavesTheUserLocationAlone) {
+  Rig rig(LinkModel::din());
+  rig.link.setPowered(false);
+  test::fillRandom(rig.session.XV_Buffer, 22);
+  const auto before = readItem(rig.session.images, ItemKind::kUserRhythm, 2);
+  rig.session.edit.EditMode = Mode::kRhythm;
+  rig.engine.RPQ.SendDatas("WR_RM_XV", 2);
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserRhythm, 2), before);
+  EXPECT_EQ(rig.tap.dataSets().size(), 0u);
 }
 
 }  // namespace
