@@ -10,6 +10,7 @@
 #include "device/memory_map.h"
 #include "device/requests.h"
 #include "device/session.h"
+#include "device/transmit.h"
 #include "emulator/virtual_link.h"
 #include "files/data_file.h"
 #include "files/file_io.h"
@@ -31,6 +32,26 @@ std::string joinFrom(const Args& args, std::size_t from, std::size_t count) {
   std::string text;
   for (std::size_t i = from; i < from + count && i < args.size(); ++i) text += args[i] + " ";
   return text;
+}
+
+// Lets what is still queued for the module leave before the program ends, saying how much is
+// left; after `limit`, or a second Ctrl+C, the rest is dropped and named.
+bool drainBeforeExit(EventLoop& loop, PacedOutput& output, std::ostream& out,
+                     Micros limit = std::chrono::minutes(2)) {
+  const auto state = output.queued();
+  if (state.messages == 0) return true;
+  out << "Sending what is still queued: " << state.messages << " messages, about "
+      << (state.estimated.count() + 999'999) / 1'000'000 << " s (Ctrl+C drops them).\n";
+  EventLoop::clearStop();
+  const Micros end = loop.now() + limit;
+  while (output.queued().messages > 0 && loop.now() < end && !EventLoop::stopWasRequested()) {
+    loop.restart();
+    loop.run(std::chrono::milliseconds(200));
+  }
+  const auto dropped = output.discardQueued();
+  if (dropped.empty()) return true;
+  out << unsentText(dropped) << "\n";
+  return false;
 }
 
 }  // namespace
@@ -395,7 +416,8 @@ int demo(const Args& given, std::ostream& out, std::ostream& err) {
       readBlock(session.images, {ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0}, 0, 12);
   out << "Received the temporary patch \"" << itemName(name) << "\": " << session.SentLog.size()
       << " messages sent, " << (loop.now() - begin).count() / 1000 << " ms.\n";
-  return session.TransferState == 0 && !engine.RPQ.window().visible ? 0 : 1;
+  const bool drained = drainBeforeExit(loop, paced, out);
+  return drained && session.TransferState == 0 && !engine.RPQ.window().visible ? 0 : 1;
 }
 
 }  // namespace quillon::cli

@@ -1,5 +1,6 @@
 #include "device/transmit.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "device/names.h"
@@ -264,6 +265,33 @@ void renameShownItem(Session& session, const WriteWindow& window, std::string_vi
   const BlockRef common = shownCommon(session, itemDef(window.userKind).layout);
   writeBlock(session.images, common, 0, name);
   session.SendDT1(*blockAddress(common), name);
+}
+
+std::string unsentText(std::span<const Message> dropped) {
+  if (dropped.empty()) return {};
+  std::size_t bytes = 0;
+  std::vector<std::string> items;
+  for (const Message& m : dropped) {
+    bytes += m.size();
+    const Parsed p = parseExclusive(m);
+    if (!p.message) continue;
+    const auto at = decodeAddress(p.message->address);
+    if (!at) continue;
+    std::string item = describeItem(at->ref.kind, at->ref.index);
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+  }
+  auto grouped = [](std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+      digits.insert(static_cast<std::size_t>(i), ",");
+    }
+    return digits;
+  };
+  std::string text = "Not sent: " + grouped(dropped.size()) +
+                     (dropped.size() == 1 ? " message (" : " messages (") + grouped(bytes) +
+                     " bytes)";
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " for " : ", ") + items[i];
+  return text + ".";
 }
 
 }  // namespace quillon

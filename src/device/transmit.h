@@ -75,6 +75,10 @@ class Transmit {
   Exchange& exchange_;
 };
 
+// What a list of messages that never left would have done, for the user: "Not sent: 40
+// messages (5,420 bytes) for User Rhythm: 3, Rhythm." Empty for an empty list.
+std::string unsentText(std::span<const Message> dropped);
+
 // The user kind that holds items of this kind's layout.
 ItemKind userKindOf(Layout layout);
 

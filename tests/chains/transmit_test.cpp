@@ -206,5 +206,20 @@ TEST(Transmit, BlockSendersFollowTheEditModeAndLoopBack) {
   }
 }
 
+TEST(Transmit, WhatWasNotSentIsNamedByItem) {
+  const SyxHeader header = makeSyxHeader(kDefaultDeviceId);
+  const BlockRef userCommon{ItemKind::kUserRhythm, 2, BlockId::kCommon, 0};
+  const BlockRef tone{ItemKind::kRhythm, kTemporaryIndex, BlockId::kRhythmTone, 5};
+  std::vector<Message> dropped;
+  for (int i = 0; i < 8; ++i) {
+    dropped.push_back(frameDT1(header, *blockAddress(userCommon), std::vector<Byte>(130, 1)));
+  }
+  dropped.push_back(frameDT1(header, *blockAddress(tone), std::vector<Byte>(10, 1)));
+  EXPECT_EQ(unsentText(dropped), "Not sent: 9 messages (1,158 bytes) for User Rhythm: 3, Rhythm.");
+  EXPECT_EQ(unsentText(std::span(dropped).first(1)),
+            "Not sent: 1 message (142 bytes) for User Rhythm: 3.");
+  EXPECT_EQ(unsentText({}), "");
+}
+
 }  // namespace
 }  // namespace quillon
