@@ -45,7 +45,7 @@ void BulkReceive::start() {
       exchange_.askBlock(ItemKind::kUserRhythm, 0, 0x00, 0);
       break;
     case BulkChoice::kPerformanceData:
-      state_.progressMax = 32;
+      state_.progressMax = session_.partCount();
       exchange_.askBlock(ItemKind::kPerformance, 0, 0x00, 0);
       break;
     case BulkChoice::kNone:

@@ -111,7 +111,7 @@ Exchange::Exchange(Session& session, Scheduler& scheduler, ExchangeSettings sett
     : session_(session), scheduler_(scheduler), settings_(settings) {}
 
 Exchange::~Exchange() {
-  forgetAll();
+  for (Outstanding& o : outstanding_) cancelTimer(o);
 }
 
 void Exchange::showStatus(const std::string& text) {
@@ -132,8 +132,18 @@ void Exchange::endOperation(const std::string& reason) {
 }
 
 void Exchange::forgetAll() {
-  for (Outstanding& o : outstanding_) cancelTimer(o);
-  outstanding_.clear();
+  // Probes belong to no operation and keep their own time-out.
+  for (Outstanding& o : outstanding_) {
+    if (!o.probeDone) cancelTimer(o);
+  }
+  std::erase_if(outstanding_, [](const Outstanding& o) { return !o.probeDone; });
+}
+
+void Exchange::probe(const Request& request, Micros timeout, std::function<void(bool)> done) {
+  Outstanding& o = track(request);
+  o.probeDone = std::move(done);
+  o.timeout = timeout;
+  send(o);
 }
 
 void Exchange::cancelTimer(Outstanding& o) {
@@ -143,8 +153,29 @@ void Exchange::cancelTimer(Outstanding& o) {
 
 bool Exchange::ask(const std::optional<Request>& request) {
   if (!request) return false;
+  if (wholeBlocksOnly_) {
+    if (auto whole = wholeBlockFor(*request)) {
+      Outstanding& o = track(whole->request);
+      o.part = whole->part;
+      send(o);
+      return true;
+    }
+  }
   send(track(*request));
   return true;
+}
+
+std::optional<Exchange::Outstanding> Exchange::wholeBlockFor(const Request& partial) {
+  const auto at = decodeAddress(partial.address);
+  if (!at) return std::nullopt;
+  const auto block = locate(at->ref);
+  const auto address = blockAddress(at->ref);
+  if (!block || !address) return std::nullopt;
+  if (at->offset == 0 && partial.size.number() == block->size) return std::nullopt;  // whole
+  Outstanding o;
+  o.request = Request{*address, sizeField(block->size)};
+  o.part = partial;
+  return o;
 }
 
 Exchange::Outstanding& Exchange::track(const Request& request) {
@@ -156,7 +187,9 @@ Exchange::Outstanding& Exchange::track(const Request& request) {
       return o;
     }
   }
-  outstanding_.push_back({request, 1, 0, false, 0});
+  Outstanding o;
+  o.request = request;
+  outstanding_.push_back(std::move(o));
   return outstanding_.back();
 }
 
@@ -189,12 +222,32 @@ void Exchange::onTimeout(std::uint32_t address) {
   });
   if (it == outstanding_.end()) return;
   it->timerArmed = false;
+  if (it->probeDone) {
+    const auto done = std::move(it->probeDone);
+    outstanding_.erase(it);
+    done(false);
+    return;
+  }
   if (it->attempts <= settings_.retries) {
     ++it->attempts;
+    // A module may ignore a request for part of a block: the next asking is for the whole
+    // block, which every module answers, and the part is taken from it.
+    if (!it->part) {
+      if (auto whole = wholeBlockFor(it->request)) {
+        const std::uint32_t n = whole->request.address.number();
+        const bool taken = std::any_of(
+            outstanding_.begin(), outstanding_.end(),
+            [&](const Outstanding& o) { return &o != &*it && o.request.address.number() == n; });
+        if (!taken) {
+          it->request = whole->request;
+          it->part = whole->part;
+        }
+      }
+    }
     send(*it);
     return;
   }
-  const Address a = it->request.address;
+  const Address a = it->part ? it->part->address : it->request.address;
   outstanding_.erase(it);
   std::string what = " No answer from the module: " + toHex(a);
   if (const auto at = decodeAddress(a)) what += " (" + describe(at->ref) + ")";
@@ -252,9 +305,44 @@ void Exchange::onDamagedAnswer(const Address& address) {
 void Exchange::onBlock(const Address& address, std::span<const Byte> data, Source source) {
   const auto at = decodeAddress(address);
   if (!at) return;
+  if (source == Source::kModule) {
+    // The whole block asked in place of a part of it: the part is the answer.
+    const auto it =
+        std::find_if(outstanding_.begin(), outstanding_.end(),
+                     [&](const Outstanding& o) { return o.part && o.request.address == address; });
+    if (it != outstanding_.end()) {
+      const Request part = *it->part;
+      const auto partAt = decodeAddress(part.address);
+      const std::size_t length = part.size.number();
+      if (partAt && partAt->offset + length <= data.size()) {
+        cancelTimer(*it);
+        outstanding_.erase(it);
+        wholeBlocksOnly_ = true;
+        return handle(*partAt, data.subspan(partAt->offset, length), true);
+      }
+    }
+  }
+  std::function<void(bool)> probeDone;
+  if (source == Source::kModule) {
+    const auto it = std::find_if(
+        outstanding_.begin(), outstanding_.end(),
+        [&](const Outstanding& o) { return o.probeDone && o.request.address == address; });
+    if (it != outstanding_.end()) probeDone = std::move(it->probeDone);
+  }
   bool duplicate = false;
   const bool waitedFor = source == Source::kModule && answered(address, data, duplicate);
   if (duplicate) return;  // the answer to a request asked twice: stored once already
+  if (probeDone) {
+    // A probe's answer is stored and leads no chain on.
+    handle(*at, data, false);
+    probeDone(true);
+    return;
+  }
+  handle(*at, data, waitedFor);
+}
+
+void Exchange::handle(const Located& located, std::span<const Byte> data, bool waitedFor) {
+  const Located* at = &located;
   const BlockRef& ref = at->ref;
 
   if (ref.kind == ItemKind::kSystem) {
@@ -415,7 +503,7 @@ void Exchange::nextInChain(const BlockRef& ref) {
           askBlock(rhythm ? ItemKind::kRhythm : ItemKind::kPatch, ref.repeat, 0x00, 0);
           return;
         }
-        if (ref.repeat < 15) return next(BlockId::kPart, ref.repeat + 1);
+        if (ref.repeat + 1 < session_.partCount()) return next(BlockId::kPart, ref.repeat + 1);
         return itemEnd(ref);
       }
       return endOperation();
@@ -458,9 +546,9 @@ void Exchange::itemEnd(const BlockRef& ref) {
     case transfer::kBulk:
       if ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
           ref.index < kTemporaryIndex) {
-        if (ref.index < 31) {
+        if (ref.index + 1 < session_.partCount()) {
           askBlock(ItemKind::kPerformance, 0, 0x20, ref.index + 1);
-        } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ItemKind::kPerformance, 31)) {
+        } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ItemKind::kPerformance, ref.index)) {
           endOperation();
         }
         return;

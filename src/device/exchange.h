@@ -85,6 +85,11 @@ class Exchange {
   // Sends a request; while an operation runs, the chain waits for its answer. Returns whether
   // anything was sent.
   bool ask(const std::optional<Request>& request);
+  // Asks once, outside any operation, with its own time-out and no retry: `done(true)` when
+  // the module answers (the block is stored as any answer is), `done(false)` when it is
+  // silent. Starting or ending an operation does not cancel it.
+  void probe(const Request& request, Micros timeout, std::function<void(bool answered)> done);
+
   bool askBlock(ItemKind kind, int index, int code, int repeat) {
     return ask(blockRequest(kind, index, code, repeat));
   }
@@ -95,6 +100,11 @@ class Exchange {
   // A Roland data set that failed its checks: when it answers a waited-for request, that
   // request is asked again at once.
   void onDamagedAnswer(const Address& address);
+
+  // Whether this module answers only requests for whole blocks. Learnt when a request for
+  // part of a block gets no answer and the whole block does; kept while the program runs.
+  bool wholeBlocksOnly() const { return wholeBlocksOnly_; }
+  void setWholeBlocksOnly(bool on) { wholeBlocksOnly_ = on; }
 
   // Stops waiting for every request (STOP): nothing is asked again.
   void stopWaiting() { forgetAll(); }
@@ -130,6 +140,12 @@ class Exchange {
     Scheduler::TimerId timer = 0;
     bool timerArmed = false;
     std::uint64_t serial = 0;  // of the latest send, whose departure arms the time-out
+    // Set while the whole block is asked in place of a request for part of it: the part
+    // asked for, taken from the block when it arrives.
+    std::optional<Request> part;
+    // A probe: its own time-out, no retry, told of the outcome.
+    std::function<void(bool)> probeDone;
+    Micros timeout{0};
   };
   // An answer to a request asked more than once: the module may still answer the earlier
   // askings with the same bytes until the time-out window after this answer ends.
@@ -144,6 +160,9 @@ class Exchange {
   void armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros lastByte);
   void cancelTimer(Outstanding& o);
   void onTimeout(std::uint32_t address);
+  // The request for the whole block holding a partial request (which keeps it as `part`).
+  static std::optional<Outstanding> wholeBlockFor(const Request& partial);
+  void handle(const Located& at, std::span<const Byte> data, bool waitedFor);
   // Returns true when the answer was waited for (and forgets it); `duplicate` is set for an
   // extra answer of a request asked more than once, which is dropped.
   bool answered(const Address& address, std::span<const Byte> data, bool& duplicate);
@@ -160,6 +179,7 @@ class Exchange {
   SystemData* system_ = nullptr;
   std::vector<Outstanding> outstanding_;
   std::uint64_t nextSerial_ = 1;
+  bool wholeBlocksOnly_ = false;
   // Requests asked more than once and already answered: the extra answers that may still
   // come are dropped, so a chain never runs twice.
   std::vector<ExtraAnswers> extraAnswers_;

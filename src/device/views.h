@@ -43,6 +43,7 @@ enum class Action {
   kShowPerformance,      // a, b, c = bank select MSB, LSB, program number
   kShowPatch,            // a, b, c = bank select MSB, LSB, program number
   kMasterSwitches,       // the effect master switch pictures (setup offsets 10-12)
+  kPartCount,            // a = the module's performance parts (16 or 32), learnt or set
 };
 
 struct WindowAction {

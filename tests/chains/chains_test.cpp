@@ -125,6 +125,39 @@ TEST(Chains, NameScanWalksTheUserBankAndEndsWithAnEmptyStatus) {
   EXPECT_EQ(rig.session.TransferState, 0);
 }
 
+TEST(Chains, NameScansWorkWithAModuleThatAnswersOnlyWholeBlocks) {
+  for (const bool wholeOnly : {false, true}) {
+    Rig rig(LinkModel::din());
+    rig.module.setWholeBlocksOnly(wholeOnly);
+    test::fillRandom(rig.module.memory().XV_UserData, 7);
+    for (int pass = 0; pass < 2; ++pass) {
+      rig.tap.sent.clear();
+      rig.engine.exchange.startOperation(transfer::kNameScan);
+      rig.engine.exchange.askBlock(ItemKind::kUserPatch, 0, kNameScanCode, 0);
+      ASSERT_TRUE(rig.run());
+      EXPECT_EQ(rig.session.TransferState, 0);
+      EXPECT_EQ(rig.session.ReceiveStatus, "") << wholeOnly;
+      for (int n = 0; n < 128; ++n) {
+        const auto name =
+            readBlock(rig.module.memory(), {ItemKind::kUserPatch, n, BlockId::kCommon, 0}, 0, 12);
+        ASSERT_EQ(rig.session.userNames.patch[static_cast<std::size_t>(n)], itemName(name));
+      }
+      std::vector<std::size_t> sizes;
+      for (const Message& m : rig.tap.sent) {
+        const Parsed parsed = parseExclusive(m);
+        const auto& body = parsed.message->body;
+        sizes.push_back(SizeField{{body[0], body[1], body[2], body[3]}}.number());
+      }
+      std::vector<std::size_t> expected(128, wholeOnly ? 79 : 14);
+      // The first scan learns it: its first name read gets no answer and the whole block is
+      // asked; every later read asks for the whole block at once.
+      if (wholeOnly && pass == 0) expected.insert(expected.begin(), 14);
+      EXPECT_EQ(sizes, expected) << "whole blocks only: " << wholeOnly << ", pass " << pass;
+    }
+    EXPECT_EQ(rig.engine.exchange.wholeBlocksOnly(), wholeOnly);
+  }
+}
+
 TEST(BulkReceive, BanksEndWithReceivedAndAllUserDataGoesOn) {
   {
     Rig rig;
@@ -189,33 +222,37 @@ TEST(BulkReceive, StopLetsTheAskedAnswerInAndAsksNothingMore) {
 }
 
 TEST(BulkReceive, AllPerformanceDataFetchesEachPartsOwnSound) {
-  Rig rig;
-  // Part 1 plays a rhythm set (86), part 2 an expansion patch (93), part 3 an expansion rhythm
-  // set (92); the others patches.
-  const std::pair<int, Byte> msb[] = {{0, 86}, {1, 93}, {2, 92}};
-  for (int p = 0; p < 32; ++p) {
-    const Byte patch[] = {87};
-    writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, patch);
+  for (const int parts : {16, 32}) {
+    Rig rig;
+    rig.setPartCount(parts);
+    // Part 1 plays a rhythm set (86), part 2 an expansion patch (93), part 3 an expansion rhythm
+    // set (92); the others patches.
+    const std::pair<int, Byte> msb[] = {{0, 86}, {1, 93}, {2, 92}};
+    for (int p = 0; p < 32; ++p) {
+      const Byte patch[] = {87};
+      writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, patch);
+    }
+    for (const auto& [p, m] : msb) {
+      const Byte value[] = {m};
+      writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, value);
+    }
+    BulkReceive job(rig.session, rig.engine.exchange);
+    job.choose(BulkChoice::kPerformanceData);
+    job.start();
+    ASSERT_TRUE(rig.run());
+    const auto asked = rig.tap.requested();
+    auto count = [&](ItemKind kind, int index) {
+      return std::count_if(asked.begin(), asked.end(),
+                           [&](const BlockRef& r) { return r.kind == kind && r.index == index; });
+    };
+    EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);
+    EXPECT_EQ(count(ItemKind::kPatch, 0), 0);
+    EXPECT_EQ(count(ItemKind::kPatch, 1), 9);
+    EXPECT_EQ(count(ItemKind::kRhythm, 2), 92);
+    EXPECT_EQ(count(ItemKind::kPatch, parts - 1), 9);
+    EXPECT_EQ(count(ItemKind::kPatch, parts) + count(ItemKind::kRhythm, parts), 0);
+    EXPECT_EQ(job.state().status, "Received!") << parts << " parts";
   }
-  for (const auto& [p, m] : msb) {
-    const Byte value[] = {m};
-    writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, value);
-  }
-  BulkReceive job(rig.session, rig.engine.exchange);
-  job.choose(BulkChoice::kPerformanceData);
-  job.start();
-  ASSERT_TRUE(rig.run());
-  const auto asked = rig.tap.requested();
-  auto count = [&](ItemKind kind, int index) {
-    return std::count_if(asked.begin(), asked.end(),
-                         [&](const BlockRef& r) { return r.kind == kind && r.index == index; });
-  };
-  EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);
-  EXPECT_EQ(count(ItemKind::kPatch, 0), 0);
-  EXPECT_EQ(count(ItemKind::kPatch, 1), 9);
-  EXPECT_EQ(count(ItemKind::kRhythm, 2), 92);
-  EXPECT_EQ(count(ItemKind::kPatch, 31), 9);
-  EXPECT_EQ(job.state().status, "Received!");
 }
 
 TEST(Reliability, RetriesCarryABankThroughLostAnswers) {
