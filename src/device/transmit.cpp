@@ -284,15 +284,8 @@ std::string unsentText(std::span<const Message> dropped) {
     std::string item = describeItem(at->ref.kind, at->ref.index);
     if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
   }
-  auto grouped = [](std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-      digits.insert(static_cast<std::size_t>(i), ",");
-    }
-    return digits;
-  };
-  std::string text = "Not sent: " + grouped(dropped.size()) +
-                     (dropped.size() == 1 ? " message (" : " messages (") + grouped(bytes) +
+  std::string text = "Not sent: " + groupedNumber(dropped.size()) +
+                     (dropped.size() == 1 ? " message (" : " messages (") + groupedNumber(bytes) +
                      " bytes)";
   for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " for " : ", ") + items[i];
   return text + ".";

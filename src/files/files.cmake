@@ -7,6 +7,7 @@ set(QUILLON_FILES_SOURCES
   files/file_io.cpp
   files/image_files.cpp
   files/librarian.cpp
+  files/problem_list.cpp
   files/library_kinds.cpp
   files/settings_file.cpp
   files/sysex_file.cpp
