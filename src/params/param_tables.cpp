@@ -55,7 +55,7 @@ constexpr auto tp(const ParamRow& r, std::string_view window) {
   return r.in(window, "TP", C::kSlider);
 }
 
-constexpr std::array<ParamRow, 19> kToneHead{{
+constexpr auto kToneHead = std::to_array<ParamRow>({
     tp(row(0, "Level", 0, 127, D::kNumber), "E_TonePar").as(C::kVSlider),
     tp(row(1, "Coarse Tune", 16, 112, D::kCentre64), "E_TonePar"),
     tp(row(2, "Fine Tune", 14, 114, D::kCentre64), "E_TonePar"),
@@ -79,20 +79,20 @@ constexpr std::array<ParamRow, 19> kToneHead{{
     tp(row(17, "Output Assign", 0, 12, D::kList, L::kOutputTexts), "E_TonePar").popup("OutAss"),
     tp(row(18, "Receive Bender", 0, 1, D::kList, L::kSwitchTexts), "E_Send").cap("Bender"),
     tp(row(19, "Receive Express", 0, 1, D::kList, L::kSwitchTexts), "E_Send").cap("Expression"),
-}};
+});
 
-constexpr std::array<ParamRow, 3> kToneReceive{{
+constexpr auto kToneReceive = std::to_array<ParamRow>({
     tp(row(20, "Receive Hold-1", 0, 1, D::kList, L::kSwitchTexts), "E_Send").cap("Hold-1"),
     tp(row(21, "Receive Pan Mode", 0, 1, D::kList, L::kPanModeTexts), "E_Send").cap("Pan Mode"),
     tp(row(22, "Redumper Sw.", 0, 1, D::kList, L::kSwitchTexts), "E_Send"),
-}};
+});
 
 constexpr auto cs(int offset, std::string_view name, std::string_view caption) {
   return tp(row(offset, name, 0, 2, D::kList, L::kSwitchTexts), "E_CntSw")
       .cap(caption)
       .as(C::kLabel);
 }
-constexpr std::array<ParamRow, 16> kToneControlSwitches{{
+constexpr auto kToneControlSwitches = std::to_array<ParamRow>({
     cs(23, "Cont. 1 Sw. 1", "Switch 1"),
     cs(24, "Cont. 1 Sw. 2", "Switch 2"),
     cs(25, "Cont. 1 Sw. 3", "Switch 3"),
@@ -109,10 +109,10 @@ constexpr std::array<ParamRow, 16> kToneControlSwitches{{
     cs(36, "Cont. 4 Sw. 2", "Switch 2"),
     cs(37, "Cont. 4 Sw. 3", "Switch 3"),
     cs(38, "Cont. 4 Sw. 4", "Switch 4"),
-}};
+});
 
 // The wave fields: set by the wave selection, never by a set operation (except the group type).
-constexpr std::array<ParamRow, 4> kToneWave{{
+constexpr auto kToneWave = std::to_array<ParamRow>({
     row(39, "Wave Group Type", 0, 3, D::kNone).in("W_WaveSel", "", C::kNone),
     row(40, "Wave Group ID", 0, 65535, D::kNone)
         .in("W_WaveSel", "", C::kNone)
@@ -126,9 +126,9 @@ constexpr std::array<ParamRow, 4> kToneWave{{
         .in("W_WaveSel", "TP", C::kWave)
         .enc(E::kFourNibbles)
         .notStored(),
-}};
+});
 
-constexpr std::array<ParamRow, 6> kToneWaveParams{{
+constexpr auto kToneWaveParams = std::to_array<ParamRow>({
     tp(row(52, "Wave Gain", 0, 3, D::kList, L::kGainTexts), "E_TonePar"),
     tp(row(53, "Wave FXM Sw.", 0, 1, D::kList, L::kSwitchTexts), "E_TonePar")
         .cap("Wave FXM Switch"),
@@ -137,9 +137,9 @@ constexpr std::array<ParamRow, 6> kToneWaveParams{{
     tp(row(56, "Wave Tempo Sync", 0, 1, D::kList, L::kSwitchTexts), "E_TonePar"),
     tp(row(57, "Wave Pitch KFollow", 44, 84, D::kKeyfollow), "E_TonePar")
         .cap("Wave Pitch Keyfollow"),
-}};
+});
 
-constexpr std::array<ParamRow, 14> kTonePitch{{
+constexpr auto kTonePitch = std::to_array<ParamRow>({
     tp(row(58, "Pitch Env Depth", 52, 76, D::kCentre64), "E_PIT").cap("Env Depth"),
     tp(row(59, "Pitch Env Vel Sens", 1, 127, D::kCentre64), "E_PIT").cap("Velocity Sens"),
     tp(row(60, "Pitch Env Tm1 V.Sens", 1, 127, D::kCentre64), "E_PIT").cap("Time 1 Vel Sen"),
@@ -154,9 +154,9 @@ constexpr std::array<ParamRow, 14> kTonePitch{{
     tp(row(69, "Pitch Env Level 2", 1, 127, D::kCentre64), "E_PIT").cap("Lv 2").as(C::kVSlider),
     tp(row(70, "Pitch Env Level 3", 1, 127, D::kCentre64), "E_PIT").cap("Lv 3").as(C::kVSlider),
     tp(row(71, "Pitch Env Level 4", 1, 127, D::kCentre64), "E_PIT").cap("Lv 4").as(C::kVSlider),
-}};
+});
 
-constexpr std::array<ParamRow, 22> kToneTvf{{
+constexpr auto kToneTvf = std::to_array<ParamRow>({
     tp(row(72, "TVF Filter Type", 0, 6, D::kList, L::kFilterTexts), "E_TVF")
         .cap("Filter Type")
         .popup("Ftype"),
@@ -181,9 +181,9 @@ constexpr std::array<ParamRow, 22> kToneTvf{{
     tp(row(91, "TVF Env Level 2", 0, 127, D::kNumber), "E_TVF").cap("Lv 2").as(C::kVSlider),
     tp(row(92, "TVF Env Level 3", 0, 127, D::kNumber), "E_TVF").cap("Lv 3").as(C::kVSlider),
     tp(row(93, "TVF Env Level 4", 0, 127, D::kNumber), "E_TVF").cap("Lv 4").as(C::kVSlider),
-}};
+});
 
-constexpr std::array<ParamRow, 15> kToneTva{{
+constexpr auto kToneTva = std::to_array<ParamRow>({
     tp(row(94, "Bias Level", 54, 74, D::kKeyfollow), "E_TVA"),
     tp(row(95, "Bias Position", 0, 127, D::kNote), "E_TVA"),
     tp(row(96, "Bias Direction", 0, 3, D::kList, L::kBiasDirTexts), "E_TVA").popup("Bias"),
@@ -199,9 +199,9 @@ constexpr std::array<ParamRow, 15> kToneTva{{
     tp(row(106, "TVA Env Level 1", 0, 127, D::kNumber), "E_TVA").cap("Lv 1").as(C::kVSlider),
     tp(row(107, "TVA Env Level 2", 0, 127, D::kNumber), "E_TVA").cap("Lv 2").as(C::kVSlider),
     tp(row(108, "TVA Env Level 3", 0, 127, D::kNumber), "E_TVA").cap("Lv 3").as(C::kVSlider),
-}};
+});
 
-constexpr std::array<ParamRow, 13> kToneLfo1{{
+constexpr auto kToneLfo1 = std::to_array<ParamRow>({
     tp(row(109, "LFO1 Wave Form", 0, 10, D::kList, L::kLfoWaveTexts), "E_LFO")
         .cap("Wave Form")
         .popup("LFOWF"),
@@ -217,7 +217,7 @@ constexpr std::array<ParamRow, 13> kToneLfo1{{
     tp(row(120, "LFO1 TVF Depth", 1, 127, D::kCentre64), "E_LFO").cap("TVF Depth"),
     tp(row(121, "LFO1 TVA Depth", 1, 127, D::kCentre64), "E_LFO").cap("TVA Depth"),
     tp(row(122, "LFO1 Pan Depth", 1, 127, D::kCentre64), "E_LFO").cap("Pan Depth"),
-}};
+});
 
 // LFO 2 is LFO 1's layout 14 bytes on, with its own names.
 constexpr std::array<std::string_view, 13> kLfo2Names{
@@ -245,7 +245,7 @@ constexpr auto pc(const ParamRow& r, C control = C::kSlider) {
   return r.in("F_ComOut", "PC_Cm", control);
 }
 
-constexpr std::array<ParamRow, 31> kPatchCommonHead{{
+constexpr auto kPatchCommonHead = std::to_array<ParamRow>({
     row(0, "Patch Name", 0, 127, D::kName).in("F_Patch", "", C::kNameBox).enc(E::kName),
     row(12, "Category", 0, 38, D::kList, L::kCategoryNames)
         .in("F_Patch", "", C::kMenu)
@@ -283,7 +283,7 @@ constexpr std::array<ParamRow, 31> kPatchCommonHead{{
     pc(row(40, "TMT Control Switch", 0, 1, D::kPicture)).cap("TMT Control").pic(P::kA),
     pc(row(41, "Pitch Bend Range Up", 0, 48, D::kNegated)).cap("Up"),
     pc(row(42, "Pitch Bend Range Down", 0, 48, D::kNegated)).cap("Down"),
-}};
+});
 
 // Matrix control m at 43 + 9m: a source, then four destination and sense pairs. Sources and
 // destinations are list cells PMv(n); senses a label PcMv(n) with a slider PcMc(n).
@@ -317,7 +317,7 @@ constexpr auto matrix() {
               .cap("Destination");
       r.menu = "DestC";
     } else {
-      r = row(offset, {}, 1, 127, D::kCentre64).in("F_PchMatrix", "PcM", C::kSlider).cap("Sense");
+      r = row(offset, {}, 1, 127, D::kNumber).in("F_PchMatrix", "PcM", C::kSlider).cap("Sense");
     }
     r.name = kMatrixNames[static_cast<std::size_t>(i)];
     rows[static_cast<std::size_t>(i)] = r;
@@ -334,13 +334,13 @@ constexpr auto tmt(const ParamRow& r, C control = C::kSlider) {
   return r.in("F_TMT", "TMTF", control);
 }
 
-constexpr std::array<ParamRow, 5> kTmtHead{{
+constexpr auto kTmtHead = std::to_array<ParamRow>({
     tmt(row(0, "Structure Type 1 - 2", 0, 9, D::kPlusOne)),
     tmt(row(1, "Booster 1 - 2", 0, 3, D::kListPlusOne, L::kGainTexts)).cap("Booster"),
     tmt(row(2, "Structure Type 3 - 4", 0, 9, D::kPlusOne)),
     tmt(row(3, "Booster 3 - 4", 0, 3, D::kListPlusOne, L::kGainTexts)).cap("Booster"),
     row(4, "TMT Velocity Control", 0, 1, D::kPicture).in("F_TMT", "TTM", C::kPicture).pic(P::kA),
-}};
+});
 
 // One tone's nine bytes from 5 + 9t; the key and velocity bounds are markers with the bound
 // number 2t (lower) and 2t + 1 (upper) as their index.
@@ -395,7 +395,7 @@ constexpr auto kTmtRows = join(kTmtHead, tmtTones());
 constexpr auto gs(const ParamRow& r) {
   return r.in("G_Split", "TP", C::kSlider);
 }
-constexpr std::array<ParamRow, 9> kSplitKeyRows{{
+constexpr auto kSplitKeyRows = std::to_array<ParamRow>({
     gs(row(0, "Partial Number", 0, 4096, D::kNumber)).enc(E::kFourNibbles).cap("Wave"),
     gs(row(4, "Assign Type", 0, 1, D::kList, L::kAssignTexts)).popup("WASS"),
     gs(row(5, "Mute Group", 0, 31, D::kOffOrNumber)),
@@ -407,12 +407,12 @@ constexpr std::array<ParamRow, 9> kSplitKeyRows{{
     gs(row(11, "Output Assign", 0, 13, D::kList, L::kOutputTexts))
         .cap("Output Assign -->")
         .popup("OutAss"),
-}};
+});
 
 // ---------------------------------------------------------------------------------------------
 // Rhythm common (18 bytes).
 
-constexpr std::array<ParamRow, 6> kRhythmCommonRows{{
+constexpr auto kRhythmCommonRows = std::to_array<ParamRow>({
     row(0, "Rhythm Name", 0, 127, D::kName).in("RR_Rhythm", "", C::kNameBox).enc(E::kName),
     row(12, "Level", 0, 127, D::kNumber).in("RR_ComOut", "PC_Cm", C::kVSlider),
     row(13, "Clock Source", 0, 1, D::kList, L::kRhyClockTexts)
@@ -427,7 +427,7 @@ constexpr std::array<ParamRow, 6> kRhythmCommonRows{{
         .in("RR_ComOut", "PC_Cm", C::kMenu)
         .cap("Output Assign -->")
         .popup("OutAss"),
-}};
+});
 
 // ---------------------------------------------------------------------------------------------
 // Rhythm tone (193 bytes, keys 0-87), windows on CurRhythmKey.
@@ -436,7 +436,7 @@ constexpr auto rt(const ParamRow& r, std::string_view window, C control = C::kSl
   return r.in(window, "TP", control);
 }
 
-constexpr std::array<ParamRow, 22> kRhyToneHead{{
+constexpr auto kRhyToneHead = std::to_array<ParamRow>({
     row(0, "Tone Name", 0, 127, D::kName).in("R_Tone", "", C::kNameBox).enc(E::kName),
     rt(row(12, "Assign Type", 0, 1, D::kList, L::kAssignTexts), "R_TonePar").popup("WASS"),
     rt(row(13, "Mute Group", 0, 31, D::kOffOrNumber), "R_TonePar"),
@@ -459,13 +459,13 @@ constexpr std::array<ParamRow, 22> kRhyToneHead{{
     rt(row(30, "Hold-1", 0, 1, D::kList, L::kSwitchTexts), "R_Send").pic(P::kC),
     rt(row(31, "Pan Mode", 0, 1, D::kList, L::kPanModeTexts), "R_Send"),
     rt(row(32, "WMT Velocity Control", 0, 2, D::kRandomOrSwitch), "R_TonePar"),
-}};
+});
 
 // Wave 0 of the wave mix table (29 bytes from 33); waves 1 to 3 follow every 29 bytes.
 constexpr auto wm(const ParamRow& r, C control = C::kSlider) {
   return r.in("R_WMT", "TP", control);
 }
-constexpr std::array<ParamRow, 19> kRhyWave0{{
+constexpr auto kRhyWave0 = std::to_array<ParamRow>({
     wm(row(33, "Wave Switch", 0, 1, D::kOnIfOne)).pic(P::kD),
     wm(row(34, "Wave Group Type", 0, 3, D::kList, L::kWaveGroupTexts)).cap("Group Type"),
     wm(row(35, "Wave Group ID", 0, 65535, D::kNumber), C::kLabel)
@@ -494,17 +494,17 @@ constexpr std::array<ParamRow, 19> kRhyWave0{{
     wm(row(58, "Vel Range Lower", 1, 127, D::kUpperVelocity)).cap("Range Lower"),
     wm(row(59, "Vel Range Upper", 1, 127, D::kLowerVelocity)).cap("Range Upper"),
     wm(row(60, "Vel Fade Wth Lower", 0, 127, D::kNumber)).cap("Fade Width L"),
-}};
-constexpr std::array<ParamRow, 1> kRhyWave0Last{{
+});
+constexpr auto kRhyWave0Last = std::to_array<ParamRow>({
     wm(row(61, "Vel Fade Wth Upper", 0, 127, D::kNumber)).cap("Fade Width U"),
-}};
+});
 constexpr auto kRhyWaves = repeat(join(kRhyWave0, kRhyWave0Last), 4, 29);
 
 constexpr auto rp(int offset, std::string_view name, std::string_view caption, int min, int max,
                   Display display, std::string_view window, C control = C::kSlider) {
   return rt(row(offset, name, min, max, display), window, control).cap(caption);
 }
-constexpr std::array<ParamRow, 44> kRhyToneEnvelopes{{
+constexpr auto kRhyToneEnvelopes = std::to_array<ParamRow>({
     rp(149, "Pitch Env Depth", "Env Depth", 52, 76, D::kCentre64, "R_PIT"),
     rp(150, "Pitch Env Vel Sens", "Velocity Sens", 1, 127, D::kCentre64, "R_PIT"),
     rp(151, "Pitch Env Tm1 V.Sens", "Time 1 Vel Sen", 1, 127, D::kCentre64, "R_PIT"),
@@ -551,7 +551,7 @@ constexpr std::array<ParamRow, 44> kRhyToneEnvelopes{{
     rp(190, "TVA Env Level 1", "Lv 1", 0, 127, D::kNumber, "R_TVA", C::kVSlider),
     rp(191, "TVA Env Level 2", "Lv 2", 0, 127, D::kNumber, "R_TVA", C::kVSlider),
     rp(192, "TVA Env Level 3", "Lv 3", 0, 127, D::kNumber, "R_TVA", C::kVSlider),
-}};
+});
 
 constexpr auto kRhyToneRows = join(kRhyToneHead, kRhyWaves, kRhyToneEnvelopes);
 
@@ -571,20 +571,20 @@ constexpr auto reserves() {
   }
   return rows;
 }
-constexpr std::array<ParamRow, 5> kPerfCommonHead{{
+constexpr auto kPerfCommonHead = std::to_array<ParamRow>({
     row(0, "Performance Name", 0, 127, D::kName).in("D_Perform", "", C::kNameBox).enc(E::kName),
     pf(row(12, "Solo Part Select", 0, 32, D::kOffOrNumber)).popup("Solp"),
     pf(row(13, "MFX Control Channel ", 0, 16, D::kMfxChannel)).popup("MFXcc"),
     pf(row(14, "MIDI 1", 0, 1, D::kPicture)).pic(P::kB),
     pf(row(15, "MIDI 2", 0, 1, D::kPicture)).pic(P::kB),
-}};
-constexpr std::array<ParamRow, 5> kPerfSources{{
+});
+constexpr auto kPerfSources = std::to_array<ParamRow>({
     pf(row(48, "MFX A Source", 0, 32, D::kSource)),
     pf(row(49, "MFX B Source", 0, 32, D::kSource)),
     pf(row(50, "MFX C Source", 0, 32, D::kSource)),
     pf(row(51, "Chorus Source", 0, 32, D::kSource)).cap("Source"),
     pf(row(52, "Reverb Source", 0, 32, D::kSource)).cap("Source"),
-}};
+});
 constexpr auto kPerfCommonRows = join(kPerfCommonHead, reserves(), kPerfSources);
 
 // ---------------------------------------------------------------------------------------------
@@ -594,7 +594,7 @@ constexpr auto kPerfCommonRows = join(kPerfCommonHead, reserves(), kPerfSources)
 constexpr auto md(int offset, std::string_view name) {
   return row(offset, name, 0, 1, D::kPicture).in("D_Midi", "PM", C::kPicture).pic(P::kA);
 }
-constexpr std::array<ParamRow, 12> kMidiRows{{
+constexpr auto kMidiRows = std::to_array<ParamRow>({
     md(0, "Program Change"),
     md(1, "Bank Select"),
     md(2, "Bender"),
@@ -607,7 +607,7 @@ constexpr std::array<ParamRow, 12> kMidiRows{{
     md(9, "Hold-1"),
     md(10, "Phase Lock"),
     row(11, "Velocity Curve Type", 0, 4, D::kCurveOrBlank).in("D_Midi", "PM", C::kLabel),
-}};
+});
 
 // ---------------------------------------------------------------------------------------------
 // Performance part (33 bytes, parts 0-31). The part grid PrGrid of D_Part shows each offset in
@@ -617,12 +617,12 @@ constexpr auto pp(int offset, std::string_view name, int min, int max, Display d
                   TextList list = L::kNone) {
   return row(offset, name, min, max, display, list).in("D_Part", "PrGrid", C::kCell).at(column);
 }
-constexpr std::array<ParamRow, 31> kPartRows{{
+constexpr auto kPartRows = std::to_array<ParamRow>({
     pp(0, "Receive Channel", 0, 15, D::kPlusOne, 6),
     pp(1, "Receive Switch", 0, 1, D::kList, 13, L::kSwitchTexts),
     pp(2, "Receive Midi1", 0, 1, D::kList, 14, L::kSwitchTexts),
     pp(3, "Receive Midi2", 0, 1, D::kList, 15, L::kSwitchTexts),
-    pp(4, "", 0, 127, D::kSound, 1).enc(E::kProgramSelect),
+    pp(4, "Sound", 0, 127, D::kSound, 1).enc(E::kProgramSelect),
     pp(7, "Level", 0, 127, D::kNumber, 8),
     pp(8, "Pan", 0, 127, D::kPan, 9),
     pp(9, "Coarse Tune", 16, 112, D::kCentre64, 23),
@@ -648,7 +648,7 @@ constexpr std::array<ParamRow, 31> kPartRows{{
     pp(30, "Reverb Send Level", 0, 127, D::kNumber, 12),
     pp(31, "Output Assign", 0, 13, D::kOutputOrPatch, 20),
     pp(32, "MFX Select", 0, 2, D::kMfxSelect, 21),
-}};
+});
 
 // ---------------------------------------------------------------------------------------------
 
