@@ -793,7 +793,7 @@ void ParamEditor::applyChange(const Address& address, std::span<const Byte> data
     if (row != nullptr && row->encoding == Encoding::kProgramSelect) {
       writeBlock(session_.images, ref, offset, bytes);
       const auto s = readBlock(session_.images, ref, 4, 3);
-      DecodePartPatch(ref.repeat, s[0], s[1], s[2]);
+      if (s.size() == 3) DecodePartPatch(ref.repeat, s[0], s[1], s[2]);
     } else if (row != nullptr && row->stored && row->encoding != Encoding::kName &&
                row->offset == offset && n == static_cast<std::size_t>(row->size())) {
       change(ref, at0, decodeValue(row->encoding, bytes));
