@@ -385,6 +385,7 @@ void Exchange::refreshOnArrival(const BlockRef& ref) {
   } else {
     views.blockArrived(ref, Refresh::kBlock);
   }
+  if (hooks.blockArrived && !isUserKind(ref.kind)) hooks.blockArrived(ref);
   if (effect && ref.index == kTemporaryIndex &&
       ((ref.kind == ItemKind::kPatch &&
         (state == transfer::kPatchLabels || state == transfer::kPatchToReverb)) ||

@@ -130,6 +130,9 @@ class Exchange {
     // operation window and the bulk dialogs listen.
     std::function<void(const std::string& reason)> operationEnded;
     std::function<void(const std::string& reason)> bulkEnded;
+    // A block of the temporary area or a part's item has been stored and announced to the
+    // windows; the parameter catalogue redisplays what shows it.
+    std::function<void(const BlockRef& ref)> blockArrived;
   };
   Hooks hooks;
 

@@ -14,6 +14,7 @@
 #include "device/image.h"
 #include "device/sysex.h"
 #include "device/views.h"
+#include "device/window_registry.h"
 #include "midi/scheduler.h"
 
 namespace quillon {
@@ -81,7 +82,9 @@ class Session {
   static constexpr std::string_view LineBreak = "\r\n";
   int keyboardOctaveBase = 48;
   int keyboardVelocity = 100;
+  int keyboardChannel = 0;  // the on-screen keyboard's channel, 0-15
   EditContext edit;
+  WindowRegistry windows;  // WinState of every editor window
   Clipboards clips;
   UserNames userNames;
   // Patch type (common offset 13: 0 "4-TONES", 1 "MULTI-PARTIAL") of each part patch and the
