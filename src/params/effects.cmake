@@ -5,6 +5,8 @@ set(QUILLON_EFFECTS_SOURCES
   params/effect_block.cpp
   params/chorus_reverb_slots.cpp
   params/mfx_catalogue.cpp
+  params/envelope_geometry.cpp
+  params/mixer_rows.cpp
 )
 
 # presetmfx.dat beside the programs, made from the catalogue's defaults at every build that
