@@ -102,13 +102,6 @@ const std::array<Gm2Sound, kGm2Sounds>& gm2Map() {
   return map;
 }
 
-std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path,
-                                                  std::size_t maxLines) {
-  const ReadResult read = readWholeFile(path.string(), kNameFileLimit);
-  if (!read.bytes) return std::nullopt;
-  return splitLines(*read.bytes, maxLines);
-}
-
 }  // namespace
 
 std::span<const std::string_view> BankList() {
@@ -162,6 +155,11 @@ std::optional<int> Gm2Index(int lsb, int program) {
 BankCatalogue::BankCatalogue(UserNames& userNames, std::filesystem::path dataDir,
                              const Slots& slots)
     : ExpSlots(slots), user_(userNames), dataDir_(std::move(dataDir)) {}
+
+std::optional<std::vector<Byte>> BankCatalogue::readDataFile(const std::string& name) const {
+  if (dataDir_.empty()) return std::nullopt;
+  return readWholeFile((dataDir_ / name).string(), kNameFileLimit).bytes;
+}
 
 void BankCatalogue::BuildCatalogue(const Images& images) {
   if (built_) return;
@@ -236,9 +234,8 @@ void BankCatalogue::readPresets() {
 void BankCatalogue::readCardNames(int card) {
   const auto column = static_cast<std::size_t>(bank::kCardA + card);
   const auto read = [&](CardKind kind) -> std::optional<CardNames> {
-    const std::filesystem::path path = dataDir_ / cardNameFile(kind, card + 1);
-    const ReadResult file = readWholeFile(path.string(), kNameFileLimit);
-    return file.bytes ? decodeCardNames(kind, *file.bytes) : std::nullopt;
+    const auto file = readDataFile(cardNameFile(kind, card + 1));
+    return file ? decodeCardNames(kind, *file) : std::nullopt;
   };
   const std::string number = std::to_string(card) + " ";
   if (const auto patches = read(CardKind::kPatch)) {
@@ -273,8 +270,8 @@ void BankCatalogue::ReadSlotNames(int slot, SlotHalf half) {
   // beyond a short file keep what they held.
   auto read = [&](std::array<Column, kBankColumns>& table, char kind,
                   const std::string& placeholder) {
-    const auto lines =
-        hasBoard ? readLines(dataDir_ / slotFile(slot, kind), 2 * kBankRows) : std::nullopt;
+    const auto file = hasBoard ? readDataFile(slotFile(slot, kind)) : std::nullopt;
+    const auto lines = file ? std::optional(splitLines(*file, 2 * kBankRows)) : std::nullopt;
     for (std::size_t c = 0; c < 2; ++c) {
       for (std::size_t r = 0; r < kBankRows; ++r) {
         const std::size_t line = c * kBankRows + r;
@@ -297,7 +294,8 @@ void BankCatalogue::ReadWaveLists() {
     const std::string name = (slot < 4 ? "ExtCards/SRX-" : "ExtCards/SRJV-") +
                              std::to_string(ExpSlots[slot].board) + "w.txt";
     ExpansionWaves& waves = waveLists[slot];
-    waves.names = readLines(dataDir_ / name, SIZE_MAX).value_or(std::vector<std::string>{});
+    const auto file = readDataFile(name);
+    waves.names = file ? splitLines(*file) : std::vector<std::string>{};
     waves.highest = static_cast<int>(waves.names.size()) - 1;
   }
 }
@@ -305,10 +303,8 @@ void BankCatalogue::ReadWaveLists() {
 void BankCatalogue::ReadCardPerfNames(int column) {
   if (column < 2 || column >= kPerfColumns) return;
   auto& names = perfNames_[static_cast<std::size_t>(column)];
-  const std::filesystem::path path = dataDir_ / cardNameFile(CardKind::kPerformance, column - 1);
-  const ReadResult file = readWholeFile(path.string(), kNameFileLimit);
-  const auto decoded =
-      file.bytes ? decodeCardNames(CardKind::kPerformance, *file.bytes) : std::nullopt;
+  const auto file = readDataFile(cardNameFile(CardKind::kPerformance, column - 1));
+  const auto decoded = file ? decodeCardNames(CardKind::kPerformance, *file) : std::nullopt;
   for (std::size_t r = 0; r < kPerfRows; ++r)
     names[r] = decoded ? itemName(nameBytes(decoded->names[r])) : std::string();
 }

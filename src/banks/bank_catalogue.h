@@ -91,8 +91,8 @@ class BankCatalogue {
   using Slots = std::array<ExpansionSlotSetting, kExpansionSlots>;
 
   // `userNames` holds the user columns (the session's, kept up to date as user items
-  // arrive); `dataDir` holds the ExtCards folder; `slots` are ExpSlots as the settings file
-  // gave them.
+  // arrive); `dataDir` holds the ExtCards folder (empty: there is none, every card and board
+  // column holds placeholders); `slots` are ExpSlots as the settings file gave them.
   BankCatalogue(UserNames& userNames, std::filesystem::path dataDir, const Slots& slots = {});
 
   // Fills every table: the user columns from XV_UserData, the preset and GM2 columns, the
@@ -142,6 +142,8 @@ class BankCatalogue {
   void readPresets();
   void readCardNames(int card);
   std::string slotFile(int slot, char kind) const;
+  // A whole file of the data folder, or nothing (no folder, no file, too large).
+  std::optional<std::vector<Byte>> readDataFile(const std::string& name) const;
 
   using Column = std::array<std::string, kBankRows>;
   UserNames& user_;
