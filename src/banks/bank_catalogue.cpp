@@ -309,16 +309,21 @@ void BankCatalogue::ReadCardPerfNames(int column) {
     names[r] = decoded ? itemName(nameBytes(decoded->names[r])) : std::string();
 }
 
-std::pair<int, int> BankCatalogue::ExpPatchBank(int v) const {
+// Slot v div 2's MSB and LSB; for slots 4-7 the second column of a board is LSB + 1.
+std::pair<int, int> BankCatalogue::expansionBank(int v, bool rhythm) const {
   const int slot = std::clamp(v / 2, 0, static_cast<int>(kExpansionSlots) - 1);
   const ExpansionSlotSetting& s = ExpSlots[static_cast<std::size_t>(slot)];
-  return {s.patchMsb, s.patchLsbBase + (slot >= 4 ? v - 2 * slot : 0)};
+  const int second = slot >= 4 ? v - 2 * slot : 0;
+  return rhythm ? std::pair<int, int>{s.rhythmMsb, s.rhythmLsbBase + second}
+                : std::pair<int, int>{s.patchMsb, s.patchLsbBase + second};
+}
+
+std::pair<int, int> BankCatalogue::ExpPatchBank(int v) const {
+  return expansionBank(v, false);
 }
 
 std::pair<int, int> BankCatalogue::ExpRhythmBank(int v) const {
-  const int slot = std::clamp(v / 2, 0, static_cast<int>(kExpansionSlots) - 1);
-  const ExpansionSlotSetting& s = ExpSlots[static_cast<std::size_t>(slot)];
-  return {s.rhythmMsb, s.rhythmLsbBase + (slot >= 4 ? v - 2 * slot : 0)};
+  return expansionBank(v, true);
 }
 
 const std::string& BankCatalogue::patchName(int row, int column) const {
@@ -350,6 +355,16 @@ void BankCatalogue::setPatchName(int row, int column, std::string name, int cate
   patchNames_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] = std::move(name);
   patchCategories_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] =
       static_cast<Byte>(category);
+}
+
+void BankCatalogue::setPatchCategory(int row, int column, int category) {
+  if (row < 0 || row >= kBankRows || column < 0 || column >= kBankColumns) return;
+  const auto byte = static_cast<Byte>(category < 0 || category > 127 ? 0 : category);
+  if (column == bank::kUser) {
+    user_.patchCategory[static_cast<std::size_t>(row)] = byte;
+  } else {
+    patchCategories_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] = byte;
+  }
 }
 
 void BankCatalogue::setRhythmName(int row, int column, std::string name) {

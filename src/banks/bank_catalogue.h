@@ -125,6 +125,8 @@ class BankCatalogue {
   const std::string& perfName(int row, int column) const;
   // A memory-card name fetch stores what arrives here (columns 10-17; performances 2-9).
   void setPatchName(int row, int column, std::string name, int category);
+  // A patch's category as the module reported it (any column, the user column included).
+  void setPatchCategory(int row, int column, int category);
   void setRhythmName(int row, int column, std::string name);
   void setPerfName(int row, int column, std::string name);
 
@@ -140,6 +142,7 @@ class BankCatalogue {
 
  private:
   void readPresets();
+  std::pair<int, int> expansionBank(int v, bool rhythm) const;
   void readCardNames(int card);
   std::string slotFile(int slot, char kind) const;
   // A whole file of the data folder, or nothing (no folder, no file, too large).

@@ -12,21 +12,21 @@ constexpr std::array<std::string_view, 8> kReverbCharacters{
     "ROOM 1", "ROOM 2", "STAGE 1", "STAGE 2", "HALL 1", "HALL 2", "DELAY", "PAN-DELAY"};
 constexpr std::array<std::string_view, 3> kChorusSelect{"MAIN", "REVB", "MAIN+RB"};
 
-DisplayRule plain(EffectRule kind) {
-  DisplayRule r;
+EffectDisplay plain(EffectRule kind) {
+  EffectDisplay r;
   r.kind = kind;
   return r;
 }
 
-DisplayRule words(std::span<const std::string_view> texts) {
-  DisplayRule r;
+EffectDisplay words(std::span<const std::string_view> texts) {
+  EffectDisplay r;
   r.kind = EffectRule::kWords;
   for (auto t : texts) r.words.emplace_back(t);
   return r;
 }
 
-DisplayRule linear(int scale, int offset, std::string unit) {
-  DisplayRule r;
+EffectDisplay linear(int scale, int offset, std::string unit) {
+  EffectDisplay r;
   r.kind = EffectRule::kLinear;
   r.arg = scale;
   r.offset = offset;

@@ -30,7 +30,7 @@ struct EffectSlot {
   std::string_view label;  // empty for the reverb character list (slot 0 of "REVERB")
   int param = 0;  // the block parameter p the slot edits (chorusParamOffset / reverbParamOffset)
   int max = 0;    // highest stored value; the lowest is always 0
-  DisplayRule rule;
+  EffectDisplay rule;
   int defaultValue = 0;  // chorus: what a type change sends
   int marks = 0;         // scale marks of the slider
 };

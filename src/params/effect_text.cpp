@@ -61,7 +61,7 @@ std::string chorusDelayTimeText(int v) {
   return {};
 }
 
-std::string stepsText(const DisplayRule& rule, int v) {
+std::string stepsText(const EffectDisplay& rule, int v) {
   for (const StepRun& run : rule.steps) {
     if (v < run.count) return decimalText(run.start + run.step * v) + rule.unit;
     v -= run.count;
@@ -212,7 +212,7 @@ std::string panText(int v) {
   return "R" + std::to_string(v - 64);
 }
 
-int DisplayRule::highest() const {
+int EffectDisplay::highest() const {
   switch (kind) {
     case EffectRule::kGain:
       return 30;
@@ -265,7 +265,7 @@ int DisplayRule::highest() const {
   return kAnyValue;
 }
 
-std::string ruleText(const DisplayRule& rule, int v) {
+std::string ruleText(const EffectDisplay& rule, int v) {
   if (v < 0 || v > rule.highest()) return {};
   switch (rule.kind) {
     case EffectRule::kNumber:
@@ -325,15 +325,15 @@ std::string ruleText(const DisplayRule& rule, int v) {
   return {};
 }
 
-std::optional<DisplayRule> parseRule(std::string_view text, std::string* why) {
-  auto fail = [&](std::string reason) -> std::optional<DisplayRule> {
+std::optional<EffectDisplay> parseRule(std::string_view text, std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<EffectDisplay> {
     if (why) *why = std::move(reason);
     return std::nullopt;
   };
   std::string_view rest = text;
   const std::string_view name = firstWord(rest);
   if (name.empty()) return fail("no display rule");
-  DisplayRule rule;
+  EffectDisplay rule;
   for (const NamedRule& plain : kPlainRules) {
     if (plain.name != name) continue;
     if (!blank(rest)) return fail("the rule '" + std::string(name) + "' takes nothing after it");

@@ -56,7 +56,7 @@ struct StepRun {
   friend bool operator==(const StepRun&, const StepRun&) = default;
 };
 
-struct DisplayRule {
+struct EffectDisplay {
   EffectRule kind = EffectRule::kNumber;
   // kSyncedRate: hundredths of a hertz per step (5 or 10); kLongDelay: N (the last time in
   // mS); kLinear: the scale.
@@ -71,11 +71,11 @@ struct DisplayRule {
   int highest() const;
   // The value as the module gets it: only a zero-is-one rule changes it.
   int adjust(int v) const { return zeroIsOne && v == 0 ? 1 : v; }
-  friend bool operator==(const DisplayRule&, const DisplayRule&) = default;
+  friend bool operator==(const EffectDisplay&, const EffectDisplay&) = default;
 };
 
 // The text of stored value v by a rule (after adjust()).
-std::string ruleText(const DisplayRule& rule, int v);
+std::string ruleText(const EffectDisplay& rule, int v);
 
 // A rule written as text, as the effect catalogue file holds it:
 //   number | gain | percent | balance | pan | rate | step-rate | pre-delay | delay | eq-freq |
@@ -89,7 +89,7 @@ std::string ruleText(const DisplayRule& rule, int v);
 //   steps START/STEP*COUNT ...[ UNIT]   (runs of values; numbers may have two decimals:
 //                               "steps 0/0.1*50 5/0.5*10 mS"; the unit as for linear)
 // Nothing, with the reason in *why, for any other text.
-std::optional<DisplayRule> parseRule(std::string_view text, std::string* why);
+std::optional<EffectDisplay> parseRule(std::string_view text, std::string* why);
 
 // The rules by themselves, for the callers that show one fixed kind of value.
 std::string rateText(int v);      // 0 -> "0.05 Hz", 98 -> "4.95 Hz", 125 -> "10 Hz"

@@ -41,7 +41,7 @@ struct MfxParam {
   int slot = 0;  // the window slot showing it, 0-30
   std::string label;
   int max = 0;  // the lowest value is always 0
-  DisplayRule rule;
+  EffectDisplay rule;
   int defaultValue = 0;   // what a newly chosen type gets (presetmfx.dat)
   bool verified = false;  // label, range and rule checked against the maker's list
   std::size_t line = 0;   // where the row came from (1-based), for reports

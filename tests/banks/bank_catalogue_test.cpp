@@ -169,6 +169,10 @@ TEST(BankCatalogue, UserColumnsComeFromTheUserImageOncePerRun) {
   EXPECT_EQ(f.catalogue.patchName(5, 0), "My Patch    ");
   f.user.patch[5] = "Received    ";
   EXPECT_EQ(f.catalogue.patchName(5, 0), "Received    ");
+  f.catalogue.setPatchCategory(5, 0, 7);
+  EXPECT_EQ(f.user.patchCategory[5], 7);
+  f.catalogue.setPatchCategory(2, 12, 30);
+  EXPECT_EQ(f.catalogue.patchCategory(2, 12), 30);
 }
 
 TEST(BankCatalogue, NameFilesFillTheirColumns) {

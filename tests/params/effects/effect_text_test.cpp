@@ -6,11 +6,11 @@
 namespace quillon {
 namespace {
 
-DisplayRule rule(std::string_view text) {
+EffectDisplay rule(std::string_view text) {
   std::string why;
   const auto r = parseRule(text, &why);
   EXPECT_TRUE(r.has_value()) << text << ": " << why;
-  return r.value_or(DisplayRule{});
+  return r.value_or(EffectDisplay{});
 }
 
 TEST(EffectText, DecimalsAreAsLongAsNeeded) {
@@ -146,7 +146,7 @@ TEST(EffectText, MfxRules) {
 }
 
 TEST(EffectText, ZeroIsOneChangesTheValueItself) {
-  const DisplayRule r = rule("synced-rate 0.05 zero-is-one");
+  const EffectDisplay r = rule("synced-rate 0.05 zero-is-one");
   EXPECT_EQ(r.adjust(0), 1);
   EXPECT_EQ(r.adjust(7), 7);
   EXPECT_EQ(rule("synced-rate").adjust(0), 0);
