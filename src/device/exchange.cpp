@@ -121,6 +121,10 @@ void Exchange::showStatus(const std::string& text) {
 
 void Exchange::startOperation(std::int16_t state) {
   forgetAll();
+  window_ = std::max(1, settings_.window);
+  frontier_.reset();
+  predicted_.clear();
+  arrived_.clear();
   session_.TransferState = state;
 }
 
@@ -137,6 +141,8 @@ void Exchange::forgetAll() {
     if (!o.probeDone) cancelTimer(o);
   }
   std::erase_if(outstanding_, [](const Outstanding& o) { return !o.probeDone; });
+  ready_.clear();
+  ++operation_;
 }
 
 void Exchange::probe(const Request& request, Micros timeout, std::function<void(bool)> done) {
@@ -153,16 +159,120 @@ void Exchange::cancelTimer(Outstanding& o) {
 
 bool Exchange::ask(const std::optional<Request>& request) {
   if (!request) return false;
+  const std::uint32_t n = request->address.number();
+  // Asked ahead and already here: the chain goes on with it at the next turn.
+  const auto ready = std::find_if(ready_.begin(), ready_.end(),
+                                  [&](const Request& r) { return r.address.number() == n; });
+  if (ready != ready_.end()) {
+    const Request r = *ready;
+    ready_.erase(ready);
+    scheduler_.after(Micros{0},
+                     [this, alive = std::weak_ptr<bool>(alive_), r, operation = operation_] {
+                       if (!alive.expired() && operation == operation_) consume(r);
+                     });
+    chainAsked(*request);
+    return true;
+  }
+  // Asked ahead and on its way: the chain now waits for it.
+  if (Outstanding* o = outstandingFor(n); o != nullptr && o->prefetch) {
+    o->prefetch = false;
+    chainAsked(*request);
+    return true;
+  }
+  issue(*request, false);
+  chainAsked(*request);
+  return true;
+}
+
+void Exchange::issue(const Request& request, bool prefetch) {
   if (wholeBlocksOnly_) {
-    if (auto whole = wholeBlockFor(*request)) {
+    if (auto whole = wholeBlockFor(request)) {
       Outstanding& o = track(whole->request);
       o.part = whole->part;
+      o.prefetch = prefetch;
       send(o);
-      return true;
+      return;
     }
   }
-  send(track(*request));
-  return true;
+  Outstanding& o = track(request);
+  o.prefetch = prefetch;
+  send(o);
+}
+
+Exchange::Outstanding* Exchange::outstandingFor(std::uint32_t address) {
+  for (Outstanding& o : outstanding_) {
+    if (o.request.address.number() == address || (o.part && o.part->address.number() == address)) {
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
+void Exchange::chainAsked(const Request& request) {
+  if (window_ <= 1) return;
+  if (predicted_.count(request.address.number()) == 0) frontier_ = decodeAddress(request.address);
+  topUp();
+}
+
+void Exchange::topUp() {
+  const std::int16_t state = session_.TransferState;
+  const bool chained = state == transfer::kItem || state == transfer::kBulk ||
+                       state == transfer::kPatchLabels || state == transfer::kPatchToReverb ||
+                       state == transfer::kPerformanceEffects || state == transfer::kCopyItem ||
+                       state == transfer::kLibrarian || state == transfer::kNameScan ||
+                       state == transfer::kRhythmKeyNames || state == transfer::kRhythmToReverb ||
+                       state == transfer::kWriteUser;
+  if (window_ <= 1 || !chained) return;
+  while (frontier_) {
+    const auto waiting = std::count_if(outstanding_.begin(), outstanding_.end(),
+                                       [](const Outstanding& o) { return !o.probeDone; });
+    if (waiting >= window_) return;
+    const auto next = predictAfter(frontier_->ref);
+    if (!next) return;
+    frontier_ = decodeAddress(next->address);
+    const std::uint32_t n = next->address.number();
+    if (!predicted_.insert(n).second || outstandingFor(n) != nullptr) continue;
+    issue(*next, true);
+  }
+}
+
+std::optional<Request> Exchange::predictAfter(const BlockRef& ref) const {
+  const std::int16_t state = session_.TransferState;
+  if (state == transfer::kNameScan) {
+    if (isUserKind(ref.kind) && ref.block == BlockId::kCommon &&
+        ref.index + 1 < itemDef(ref.kind).count) {
+      return blockRequest(ref.kind, ref.index + 1, kNameScanCode, 0);
+    }
+    return std::nullopt;
+  }
+  const Step step = chainStep(ref);
+  if (step.dependsOn) {
+    // Only a block that has arrived can say what comes after it.
+    const auto address = blockAddress(*step.dependsOn);
+    if (!address || arrived_.count(address->number()) == 0) return std::nullopt;
+  }
+  switch (step.kind) {
+    case Step::Kind::kAsk:
+      return requestFor(step.next);
+    case Step::Kind::kItemEnd:
+      if (state == transfer::kBulk) {
+        if (const auto next = nextBulkItem(ref)) return requestFor(*next);
+      }
+      return std::nullopt;
+    case Step::Kind::kEnd:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void Exchange::consume(const Request& request) {
+  if (session_.TransferState <= 0) return;
+  const auto at = decodeAddress(request.address);
+  if (!at) return;
+  const auto data = readBlock(session_.images, at->ref, at->offset, request.size.number());
+  session_.ReceiveStatus = receiveStatusText(at->ref, data);
+  showStatus(session_.ReceiveStatus);
+  followOn(at->ref, data);
 }
 
 std::optional<Exchange::Outstanding> Exchange::wholeBlockFor(const Request& partial) {
@@ -222,6 +332,7 @@ void Exchange::onTimeout(std::uint32_t address) {
   });
   if (it == outstanding_.end()) return;
   it->timerArmed = false;
+  window_ = 1;  // a module that loses answers is asked one request at a time from now on
   if (it->probeDone) {
     const auto done = std::move(it->probeDone);
     outstanding_.erase(it);
@@ -312,13 +423,18 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
                      [&](const Outstanding& o) { return o.part && o.request.address == address; });
     if (it != outstanding_.end()) {
       const Request part = *it->part;
+      const bool prefetch = it->prefetch;
       const auto partAt = decodeAddress(part.address);
       const std::size_t length = part.size.number();
       if (partAt && partAt->offset + length <= data.size()) {
         cancelTimer(*it);
         outstanding_.erase(it);
         wholeBlocksOnly_ = true;
-        return handle(*partAt, data.subspan(partAt->offset, length), true);
+        if (const auto start = blockAddress(partAt->ref)) arrived_.insert(start->number());
+        if (prefetch) ready_.push_back(part);
+        handle(*partAt, data.subspan(partAt->offset, length), !prefetch);
+        if (prefetch) topUp();
+        return;
       }
     }
   }
@@ -329,13 +445,29 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
         [&](const Outstanding& o) { return o.probeDone && o.request.address == address; });
     if (it != outstanding_.end()) probeDone = std::move(it->probeDone);
   }
+  std::optional<Request> askedAhead;
+  if (source == Source::kModule) {
+    if (const Outstanding* o = outstandingFor(address.number()); o != nullptr && o->prefetch) {
+      askedAhead = o->request;
+    }
+  }
   bool duplicate = false;
   const bool waitedFor = source == Source::kModule && answered(address, data, duplicate);
   if (duplicate) return;  // the answer to a request asked twice: stored once already
+  if (waitedFor) {
+    if (const auto start = blockAddress(at->ref)) arrived_.insert(start->number());
+  }
   if (probeDone) {
     // A probe's answer is stored and leads no chain on.
     handle(*at, data, false);
     probeDone(true);
+    return;
+  }
+  if (waitedFor && askedAhead) {
+    // Stored now; the chain goes on with it when it gets there.
+    ready_.push_back(*askedAhead);
+    handle(*at, data, false);
+    topUp();
     return;
   }
   handle(*at, data, waitedFor);

@@ -26,29 +26,26 @@ void ModuleServer::setLimits(const ModuleLimits& limits) {
   random_.seed(limits.seed);
 }
 
+Micros ModuleServer::wireTime(std::size_t bytes) const {
+  if (limits_.baud <= 0) return Micros{0};
+  return Micros{static_cast<std::int64_t>(bytes) * 10'000'000 / limits_.baud};
+}
+
 void ModuleServer::arrive(Message message, Micros arrival) {
   if (!powered_) return;
-  // Requests still waiting to be answered when this one arrives.
-  while (!waiting_.empty() && waiting_.front() <= arrival) waiting_.pop_front();
-  if (isRequest(message) && limits_.inputQueue > 0 && waiting_.size() >= limits_.inputQueue) {
+  const bool request = isRequest(message);
+  // Requests still held when this one arrives: each is held until its answer has left.
+  std::erase_if(waiting_, [&](Micros until) { return until <= arrival; });
+  if (request && limits_.inputQueue > 0 && waiting_.size() >= limits_.inputQueue) {
     ++stats_.lostRequests;
     return;
   }
-  // The module reads the message when it arrives, and answers after its latency, after the
-  // requests before it when it answers one at a time.
+  // Answered after its latency, after the requests before it when one at a time.
   const Micros start = limits_.oneAtATime ? std::max(arrival, freeAt_) : arrival;
   const Micros ready = start + limits_.replyLatency;
-  const auto at = std::max(Micros{0}, arrival - scheduler_.now());
-  const bool request = isRequest(message);
-  scheduler_.after(
-      at, [this, alive = std::weak_ptr<bool>(alive_), message = std::move(message), ready] {
-        if (alive.expired() || !powered_) return;
-        for (Message& a : module_.receive(message)) answer(std::move(a), ready);
-      });
-  if (request) {
-    if (limits_.oneAtATime) freeAt_ = ready;
-    waiting_.push_back(ready);
-  }
+  if (limits_.oneAtATime && request) freeAt_ = ready;
+  for (Message& a : module_.receive(message)) answer(std::move(a), ready);
+  if (request) waiting_.push_back(std::max(ready, outFreeAt_));
 }
 
 void ModuleServer::answer(Message message, Micros ready) {
@@ -56,11 +53,11 @@ void ModuleServer::answer(Message message, Micros ready) {
   const std::size_t data = message.size() >= 12 ? message.size() - 12 : 0;
   if (limits_.packetSize > 0 && data > limits_.packetSize && message[5] == kCommandDT1) {
     // Large data goes in packets, each a data set of its own at its own address.
-    const Address start{{message[6], message[7], message[8], message[9]}};
+    const Address first{{message[6], message[7], message[8], message[9]}};
     const SyxHeader header = makeSyxHeader(message[2]);
     for (std::size_t off = 0; off < data; off += limits_.packetSize) {
       const std::size_t n = std::min(limits_.packetSize, data - off);
-      packets.push_back(frameDT1(header, addOffset(start, off),
+      packets.push_back(frameDT1(header, addOffset(first, off),
                                  std::span<const Byte>(message).subspan(10 + off, n)));
     }
   } else {
@@ -69,6 +66,9 @@ void ModuleServer::answer(Message message, Micros ready) {
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   Micros at = ready;
   for (Message& p : packets) {
+    // One answer after another: a packet starts when the one before it has left.
+    at = std::max(at, outFreeAt_);
+    outFreeAt_ = at + wireTime(p.size());  // sent, even when it is lost on the way
     const Fault fault = fault_ ? fault_(p) : Fault::kNone;
     const bool drop =
         fault == Fault::kDrop || (limits_.dropAnswers > 0 && chance(random_) < limits_.dropAnswers);
@@ -82,9 +82,14 @@ void ModuleServer::answer(Message message, Micros ready) {
         ++stats_.corrupted;
       }
       ++stats_.answers;
-      send_(std::move(p), at);
+      const Micros start = at;
+      scheduler_.after(
+          std::max(Micros{0}, start - scheduler_.now()),
+          [this, alive = std::weak_ptr<bool>(alive_), p = std::move(p), start]() mutable {
+            if (!alive.expired() && powered_) send_(std::move(p), start);
+          });
     }
-    at += limits_.packetGap;
+    at = std::max(at, outFreeAt_) + limits_.packetGap;
   }
 }
 

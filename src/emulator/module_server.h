@@ -1,10 +1,11 @@
 // The module's side of a MIDI connection: what a real module does with the messages that reach
 // it and how its answers leave. It answers requests one at a time in order, each after a reply
-// latency; it has an input queue of bounded length (requests beyond it are lost, as a module
-// whose buffer is full loses them); it sends answers larger than a packet as several data sets
-// a short gap apart; and it can lose or damage answers on purpose (seeded), so the editor's
-// chains are tested against a module that loses what it cannot hold. Used by the in-process
-// link and by xv-module on real MIDI ports.
+// latency; it sends one answer after another, answers larger than a packet as several data
+// sets a short gap apart; it holds a bounded number of requests, each until its answer has
+// left (requests beyond are lost, as a module whose buffer is full loses them); and it can
+// lose or damage answers on purpose (seeded), so the editor's chains are tested against a
+// module that loses what it cannot hold. Used by the in-process link and by xv-module on real
+// MIDI ports.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +21,12 @@
 namespace quillon {
 
 struct ModuleLimits {
-  Micros replyLatency{0};        // from a request's last byte to its answer
-  bool oneAtATime = true;        // requests are answered one after another
-  std::size_t inputQueue = 32;   // requests waiting at most; more are lost (0: no limit)
-  std::size_t packetSize = 256;  // data bytes in one answer at most (0: no limit)
+  int baud = 0;            // the cable's speed (0: no time on the wire); 31250 for MIDI
+  Micros replyLatency{0};  // from a request's last byte to its answer
+  bool oneAtATime = true;  // requests are answered one after another
+  // Requests held at most, each until its answer has left; more are lost (0: no limit).
+  std::size_t inputQueue = 32;
+  std::size_t packetSize = 256;                      // data bytes in one answer at most (0: any)
   Micros packetGap = std::chrono::milliseconds(20);  // between the packets of one answer
   double dropAnswers = 0.0;                          // chance that an answer is lost (0-1)
   double corruptAnswers = 0.0;  // chance that an answer's checksum is wrong (0-1)
@@ -32,13 +35,15 @@ struct ModuleLimits {
 
 class ModuleServer {
  public:
-  // `send` hands an answer to the wire; it is called from the scheduler's callbacks.
+  // `send` hands an answer to the wire at `start`, when its first byte leaves; it is called
+  // from the scheduler's callbacks at that time.
   ModuleServer(Scheduler& scheduler, VirtualModule& module, ModuleLimits limits,
-               std::function<void(Message, Micros ready)> send);
+               std::function<void(Message, Micros start)> send);
   ModuleServer(const ModuleServer&) = delete;
   ModuleServer& operator=(const ModuleServer&) = delete;
 
-  // A whole message has arrived at the module at time `arrival` (now or later).
+  // A whole message reaches the module at time `arrival` (now or later). The module reads it
+  // at once; its answers leave at their time.
   void arrive(Message message, Micros arrival);
 
   void setLimits(const ModuleLimits& limits);
@@ -62,6 +67,8 @@ class ModuleServer {
 
  private:
   void answer(Message message, Micros ready);
+  Micros wireTime(std::size_t bytes) const;
+
   Scheduler& scheduler_;
   VirtualModule& module_;
   ModuleLimits limits_;
@@ -69,8 +76,9 @@ class ModuleServer {
   std::function<Fault(std::span<const Byte>)> fault_;
   std::mt19937 random_;
   bool powered_ = true;
-  Micros freeAt_{0};            // when the module has answered every request it holds
-  std::deque<Micros> waiting_;  // when each request it holds will have been answered
+  Micros freeAt_{0};            // when the module has read every request it holds
+  Micros outFreeAt_{0};         // when every answer it has sent has left
+  std::deque<Micros> waiting_;  // when each request it holds is let go
   Stats stats_;
   // Timers still waiting when the server goes do nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -18,10 +18,8 @@ namespace quillon {
 
 inline constexpr const char* kVirtualModuleName = "Virtual module";
 
-// The module's limits and faults, and the cable's speed.
+// The module's limits and faults, and the cable's speed (both ways).
 struct LinkModel : ModuleLimits {
-  int baud = 0;  // 0: no wire time; 31250 models a MIDI cable
-
   static LinkModel din(Micros latency = 5ms) {
     LinkModel m;
     m.baud = 31'250;
