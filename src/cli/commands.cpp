@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "banks/bank_catalogue.h"
+#include "cli/connection.h"
 #include "cli/event_loop.h"
 #include "device/engine.h"
 #include "device/memory_map.h"
@@ -35,26 +36,6 @@ std::string joinFrom(const Args& args, std::size_t from, std::size_t count) {
   std::string text;
   for (std::size_t i = from; i < from + count && i < args.size(); ++i) text += args[i] + " ";
   return text;
-}
-
-// Lets what is still queued for the module leave before the program ends, saying how much is
-// left; after `limit`, or a second Ctrl+C, the rest is dropped and named.
-bool drainBeforeExit(EventLoop& loop, PacedOutput& output, std::ostream& out,
-                     Micros limit = std::chrono::minutes(2)) {
-  const auto state = output.queued();
-  if (state.messages == 0) return true;
-  out << "Sending what is still queued: " << state.messages << " messages, about "
-      << (state.estimated.count() + 999'999) / 1'000'000 << " s (Ctrl+C drops them).\n";
-  EventLoop::clearStop();
-  const Micros end = loop.now() + limit;
-  while (output.queued().messages > 0 && loop.now() < end && !EventLoop::stopWasRequested()) {
-    loop.restart();
-    loop.run(std::chrono::milliseconds(200));
-  }
-  const auto dropped = output.discardQueued();
-  if (dropped.empty()) return true;
-  out << unsentText(dropped) << "\n";
-  return false;
 }
 
 }  // namespace

@@ -15,5 +15,8 @@ int convert(const Args& args, std::ostream& out, std::ostream& err);
 int check(const Args& args, std::ostream& out, std::ostream& err);
 int demo(const Args& args, std::ostream& out, std::ostream& err);
 int names(const Args& args, std::ostream& out, std::ostream& err);
+int identify(const Args& args, std::ostream& out, std::ostream& err);
+int backup(const Args& args, std::ostream& out, std::ostream& err);
+int restore(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quillon::cli

@@ -1,11 +1,17 @@
 // quillon-cli: the editor's core from the command line.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/event_loop.h"
 
 namespace {
+
+void onSignal(int) {
+  quillon::EventLoop::requestStop();
+}
 
 void usage(std::ostream& out) {
   out << "usage: quillon-cli <command> [arguments]\n"
@@ -20,6 +26,16 @@ void usage(std::ostream& out) {
          "  demo [--api jack|alsa]             list ports and talk to the virtual module\n"
          "  names <bank> [patch|rhythm|perf] [--data-dir DIR]\n"
          "                                     the bank catalogue's names of a bank\n"
+         "  identify                           who the module is: maker, family, software,\n"
+         "                                     device id, parts\n"
+         "  backup --what W --out FILE [--partial] [--quiet]\n"
+         "                                     receive W (user, performances, patches, rhythms,\n"
+         "                                     temporary, system, all) into a data file, .syx\n"
+         "                                     or .mid\n"
+         "  restore FILE [--to-user N] [--no-verify] [--no-backup] [--quiet]\n"
+         "                                     send a file to the module and read it back\n"
+         "  the module commands take [--port NAME|INDEX] [--api jack|alsa] [--window N]\n"
+         "  [--parts 16|32] [--data-dir DIR]\n"
          "addresses and sizes are 8 hex digits (1F000000) or 4 hex bytes (1F 00 00 00);\n"
          "N is the device id the module shows (17-32) or its byte (0x10-0x1F).\n";
 }
@@ -43,6 +59,14 @@ int main(int argc, char** argv) {
   if (command == "check") return check(args, std::cout, std::cerr);
   if (command == "demo") return demo(args, std::cout, std::cerr);
   if (command == "names") return names(args, std::cout, std::cerr);
+  if (command == "identify" || command == "backup" || command == "restore") {
+    // Ctrl+C ends the command between messages, and what is queued is still sent.
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    if (command == "identify") return identify(args, std::cout, std::cerr);
+    if (command == "backup") return backup(args, std::cout, std::cerr);
+    return restore(args, std::cout, std::cerr);
+  }
   std::cerr << "quillon-cli: unknown command '" << command << "'\n";
   usage(std::cerr);
   return 2;

@@ -30,6 +30,7 @@ void Identity::Test() {
 
 void Identity::onReply(std::span<const Byte> m) {
   online_ = true;
+  reply_.assign(m.begin(), m.end());
   session_.views().statusText(StatusTarget::kConnection, "ON-LINE");
   // Positions counted from 1 at F0; a short reply reads its missing bytes as 0.
   auto at = [&](std::size_t position) -> int {

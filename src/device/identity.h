@@ -27,6 +27,8 @@ class Identity {
   void onShortMessage(std::span<const Byte> message);
 
   bool online() const { return online_; }
+  // The last identity reply, as it came.
+  const Message& reply() const { return reply_; }
 
   // The module's part count: 0 learns it after each identity reply (part 17 answers only on a
   // 32-part module), 16 or 32 sets it.
@@ -39,6 +41,7 @@ class Identity {
   Exchange& exchange_;
   void learnPartCount();
   bool online_ = false;
+  Message reply_;
   int partCountSetting_ = 0;
   std::string caption_ = "Midi Setup";
 };

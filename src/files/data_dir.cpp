@@ -21,6 +21,12 @@ std::optional<std::string> env(const char* name) {
 
 }  // namespace
 
+std::string programFolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
 std::optional<std::string> resolveDataDir(const DataDirInputs& in) {
   if (in.override) {
     if (usable(*in.override)) return *in.override;

@@ -15,6 +15,9 @@ struct DataDirInputs {
   std::optional<std::string> home;         // $HOME
 };
 
+// The folder of the running program's executable (empty when it can't be told).
+std::string programFolder();
+
 // The folder to use, created when missing; nothing when no folder can be had.
 std::optional<std::string> resolveDataDir(const DataDirInputs& inputs);
 // The same from this process's environment.
