@@ -39,7 +39,11 @@ QStatusBar QLabel { border: 1px solid #303a44; padding: 1px 6px; }
 QComboBox, QLineEdit, QPlainTextEdit, QTextBrowser { background-color: #000000; color: #00e5ee;
   border: 1px solid #3a4652; selection-background-color: #2a4a5a; }
 QComboBox QAbstractItemView { background-color: #000000; color: #00e5ee; }
-QCheckBox { color: #ffb6c1; background: transparent; }
+QCheckBox { color: #ffb6c1; background: transparent; spacing: 6px; }
+QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #7a8a98; background: #000000; }
+QCheckBox::indicator:checked { background: #00e5ee; border-color: #00e5ee; }
+QCheckBox::indicator:disabled { border-color: #3a4652; }
+QCheckBox:disabled { color: #6a5a5e; }
 QGroupBox { color: #ffb6c1; border: 1px solid #303a44; margin-top: 1.2em; padding: 6px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; }
 QProgressBar { border: 1px solid #3a4652; background: #000000; color: #ffffff; text-align: center; }

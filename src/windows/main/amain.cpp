@@ -35,7 +35,11 @@ AMAIN::AMAIN(Application& app) : app_(app) {
   setAcceptDrops(true);
 }
 
-AMAIN::~AMAIN() = default;
+AMAIN::~AMAIN() {
+  // The command windows have no owner (they stand on their own on the desktop).
+  delete log_;
+  delete lastCom_;
+}
 
 void AMAIN::load() {
   buildMenus();
