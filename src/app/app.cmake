@@ -14,6 +14,7 @@ qt_add_library(quillon_app STATIC
   app/show_message.cpp
   app/signals.cpp
   windows/files/data_file_window.cpp
+  windows/framework/bound_controls.cpp
   windows/main/about_box.cpp
   windows/main/amain.cpp
   windows/main/help_window.cpp

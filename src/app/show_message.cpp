@@ -9,7 +9,15 @@ namespace quillon {
 namespace {
 QPointer<QWidget> gOwner;
 bool gToStream = false;
+std::vector<std::string>& streamed() {
+  static std::vector<std::string> texts;
+  return texts;
+}
 }  // namespace
+
+const std::vector<std::string>& streamedMessages() {
+  return streamed();
+}
 
 void setMessageOwner(QWidget* owner) {
   gOwner = owner;
@@ -26,6 +34,7 @@ bool messagesToStream() {
 void ShowMessage(const std::string& text, int modal) {
   if (gToStream) {
     std::cerr << "Quillon: " << text << "\n";
+    streamed().push_back(text);
     return;
   }
   // The program's line break is CR LF; a label breaks at the LF alone.

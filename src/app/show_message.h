@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -17,5 +18,7 @@ void setMessageOwner(QWidget* owner);
 // Messages go to the error stream and never wait (no user to answer them).
 void setMessagesToStream(bool on);
 bool messagesToStream();
+// The texts shown on the stream since the start, oldest first (tests read them).
+const std::vector<std::string>& streamedMessages();
 
 }  // namespace quillon

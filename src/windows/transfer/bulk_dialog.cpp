@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/application.h"
@@ -87,7 +88,8 @@ BulkDialog::BulkDialog(Application& app, Kind kind, QWidget* parent)
   });
   app.views.onAction(Action::kBulkFinished, this, [this](const WindowAction& a) {
     StaText->setText(QString::fromStdString(a.text));
-    follow();
+    // The job ends after telling: the buttons follow once it has.
+    QTimer::singleShot(0, this, [this] { follow(); });
   });
   app.views.onStatus(StatusTarget::kBulkDialog, this, [this](std::string_view text) {
     StaText->setText(QString::fromStdString(std::string(text)));
@@ -140,6 +142,13 @@ void BulkDialog::reject() {
   // The window's own close works as CANCEL or EXIT; a running job is stopped first.
   if (state().running) secondPressed();
   QDialog::reject();
+}
+
+void BulkDialog::done(int result) {
+  // Closing ends the dialog's job and clears BulkDialogOpen.
+  if (receive_) receive_->close();
+  if (transmit_) transmit_->close();
+  QDialog::done(result);
 }
 
 void BulkDialog::showEvent(QShowEvent* event) {

@@ -41,6 +41,7 @@ class BulkDialog final : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;
+  void done(int result) override;
 
  private:
   const BulkDialogState& state() const;
