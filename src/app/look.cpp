@@ -1,6 +1,8 @@
 #include "app/look.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -15,6 +17,16 @@ int twips(const QWidget* widget, double twipCount) {
     dpi = screen->logicalDotsPerInchX();
   }
   return static_cast<int>(std::lround(twipCount * dpi / 1440.0));
+}
+
+void applyLook() {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (app == nullptr) return;
+  app->setStyleSheet(styleSheet());
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Link, QColor(0x00, 0xe5, 0xee));
+  palette.setColor(QPalette::LinkVisited, QColor(0xff, 0xb6, 0xc1));
+  QApplication::setPalette(palette);
 }
 
 QString styleSheet() {

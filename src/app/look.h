@@ -12,5 +12,7 @@ namespace quillon {
 int twips(const QWidget* widget, double twipCount);
 // The application's style sheet.
 QString styleSheet();
+// Sets the style sheet and the colours a style sheet does not reach (links).
+void applyLook();
 
 }  // namespace quillon

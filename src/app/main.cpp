@@ -11,7 +11,7 @@
 int main(int argc, char* argv[]) {
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillon"));
-  qt.setStyleSheet(quillon::styleSheet());
+  quillon::applyLook();
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -2,6 +2,7 @@
 // command windows and each dialog, for a person to look at. Runs offscreen as well.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
 #include <iostream>
@@ -90,11 +91,17 @@ void Application::takeScreenshots() {
     shot(&saveWindow, "save-window");
   }
   {
+    // Slow the cable down so the window is still up when it is taken.
+    link.setModel(LinkModel::din(std::chrono::milliseconds(200)));
     engine.RPQ.SendDatas("RAPTCM", 0);
-    settle();
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    m->operationWindow()->follow();
+    QElapsedTimer tick;
+    tick.start();
+    while (tick.elapsed() < 60) QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (m->operationWindow()->isVisible()) shot(m->operationWindow(), "operation-window");
+    while (engine.RPQ.window().visible && tick.elapsed() < 10000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    link.setModel(LinkModel::din());
   }
   {
     WriteToXV write(*this, kPatchSize, m);

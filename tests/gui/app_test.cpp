@@ -173,7 +173,7 @@ TEST_F(AppTest, ComputerKeysPlayThroughTheWindows) {
 TEST_F(AppTest, PianoDragPlaysAndAMoveWithoutTheButtonReleases) {
   startApp();
   PianoKeys* keys = main().piano()->keys();
-  auto at = [&](int note) { return QPoint(keys->keyLeft(note) + 1, keys->height() / 2); };
+  auto at = [&](int note) { return keys->keyCenter(note); };
   recorder->sent.clear();
   QTest::mousePress(keys, Qt::LeftButton, Qt::NoModifier, at(60));
   QMouseEvent drag(QEvent::MouseMove, at(62), keys->mapToGlobal(at(62)), Qt::NoButton,

@@ -9,7 +9,7 @@
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  app.setStyleSheet(quillon::styleSheet());
+  quillon::applyLook();
   // No one answers message boxes here: their texts are kept for the tests to read.
   quillon::setMessagesToStream(true);
   ::testing::InitGoogleTest(&argc, argv);

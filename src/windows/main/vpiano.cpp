@@ -12,7 +12,7 @@ namespace quillon {
 PianoKeys::PianoKeys(KeyboardPlayer& player, QWidget* parent) : QWidget(parent), player_(player) {
   setObjectName(QStringLiteral("PianoG"));
   setMouseTracking(true);  // a move without a button releases the played keys
-  setMinimumHeight(twips(this, 600));
+  setMinimumHeight(twips(this, 900));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -30,17 +30,41 @@ bool PianoKeys::isBlack(int note) {
 }
 
 QSize PianoKeys::sizeHint() const {
-  return {128 * 7, twips(this, 600)};
+  return {75 * 12, twips(this, 900)};
 }
 
-int PianoKeys::keyAt(int x) const {
-  if (width() <= 0) return -1;
-  const int note = static_cast<int>(static_cast<long long>(x) * 128 / width());
-  return note >= 0 && note < 128 ? note : -1;
+namespace {
+constexpr int kWhiteKeys = 75;
+// White keys before a note.
+int whitesBefore(int note) {
+  int n = 0;
+  for (int k = 0; k < note; ++k) n += PianoKeys::isBlack(k) ? 0 : 1;
+  return n;
+}
+}  // namespace
+
+QRectF PianoKeys::keyRect(int note) const {
+  const double white = static_cast<double>(width()) / kWhiteKeys;
+  const double x = whitesBefore(note) * white;
+  if (!isBlack(note)) return {x, 0.0, white, static_cast<double>(height())};
+  const double black = white * 0.6;
+  return {x - black / 2, 0.0, black, height() * 0.6};
 }
 
-int PianoKeys::keyLeft(int note) const {
-  return static_cast<int>((static_cast<long long>(note) * width() + 127) / 128);
+QPoint PianoKeys::keyCenter(int note) const {
+  const QRectF r = keyRect(note);
+  return isBlack(note) ? r.center().toPoint()
+                       : QPointF(r.center().x(), r.top() + r.height() * 0.85).toPoint();
+}
+
+int PianoKeys::keyAt(QPointF point) const {
+  for (int n = 0; n < 128; ++n) {
+    if (isBlack(n) && keyRect(n).contains(point)) return n;
+  }
+  for (int n = 0; n < 128; ++n) {
+    if (!isBlack(n) && keyRect(n).contains(point)) return n;
+  }
+  return -1;
 }
 
 void PianoKeys::mark(int note, bool on) {
@@ -54,33 +78,32 @@ void PianoKeys::mark(int note, bool on) {
 
 void PianoKeys::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const int h = height();
-  for (int n = 0; n < 128; ++n) {
-    const int x0 = keyLeft(n);
-    const int x1 = keyLeft(n + 1);
-    const QRect r(x0, 0, std::max(1, x1 - x0 - 1), h - 1);
-    p.fillRect(r, isBlack(n) ? QColor(20, 20, 20) : QColor(235, 235, 235));
-    if (n % 12 == 0) {
-      p.setPen(QColor(120, 120, 120));
-      p.drawLine(x0, 0, x0, h);
-    }
-    if (marked_.count(n) > 0) {
-      p.setPen(QPen(QColor(255, 182, 193), 2));
-      p.drawRect(r.adjusted(1, 1, -1, -1));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (const bool black : {false, true}) {
+    for (int n = 0; n < 128; ++n) {
+      if (isBlack(n) != black) continue;
+      const QRectF r = keyRect(n).adjusted(0, 0, -1, -1);
+      p.fillRect(r, black ? QColor(16, 16, 16) : QColor(238, 238, 238));
+      p.setPen(QColor(90, 90, 90));
+      p.drawRect(r);
+      if (marked_.count(n) > 0) {
+        p.setPen(QPen(QColor(0, 229, 238), 2));
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+      }
     }
   }
 }
 
 void PianoKeys::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    const int note = keyAt(static_cast<int>(event->position().x()));
+    const int note = keyAt(event->position());
     if (note >= 0) player_.pianoEnter(note);
   }
 }
 
 void PianoKeys::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) {
-    const int note = keyAt(static_cast<int>(event->position().x()));
+    const int note = keyAt(event->position());
     if (note >= 0) player_.pianoEnter(note);
   } else if (!player_.played().empty()) {
     player_.pianoRelease();

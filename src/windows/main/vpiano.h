@@ -11,14 +11,17 @@
 
 namespace quillon {
 
-// The row of 128 keys: equal widths, a black key where note mod 12 is 1, 3, 6, 8 or 10.
+// The 128 keys PianoG(0)-PianoG(127) drawn as a keyboard: 75 white keys side by side and the
+// black keys (note mod 12 in 1, 3, 6, 8, 10) over their joints.
 class PianoKeys final : public QWidget {
  public:
   PianoKeys(KeyboardPlayer& player, QWidget* parent);
   static bool isBlack(int note);
-  int keyAt(int x) const;
-  // The left edge of key `note` (for tests that click it).
-  int keyLeft(int note) const;
+  // The key under a point, or -1.
+  int keyAt(QPointF point) const;
+  QRectF keyRect(int note) const;
+  // A point on the visible part of a key.
+  QPoint keyCenter(int note) const;
   void mark(int note, bool marked);
   bool marked(int note) const { return marked_.count(note) > 0; }
   QSize sizeHint() const override;

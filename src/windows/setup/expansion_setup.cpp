@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/look.h"
 
 namespace quillon {
 
@@ -23,6 +24,7 @@ ExpansionSetup::ExpansionSetup(Application& app, QWidget* parent) : QDialog(pare
     auto* list = new QComboBox(frame);
     list->setObjectName(QStringLiteral("SrxC%1").arg(slot));
     list->addItems(entries);
+    list->setMinimumWidth(twips(list, 1800));
     const int board = app.settings.slots[static_cast<std::size_t>(slot)].board;
     list->setCurrentIndex(board >= 0 && board < entries.size() ? board : -1);
     connect(list, &QComboBox::activated, this, [this, slot](int k) {

@@ -22,7 +22,8 @@ RPQWindow::RPQWindow(Application& app, QWidget* owner)
   CloseP = new QPushButton(QStringLiteral("x"), this);
   CloseP->setObjectName(QStringLiteral("CloseP"));
   CloseP->setToolTip(QStringLiteral("Close"));
-  CloseP->setFixedWidth(twips(this, 360));
+  CloseP->setFixedSize(twips(this, 360), twips(this, 300));
+  CloseP->setStyleSheet(QStringLiteral("padding: 0px;"));
   top->addWidget(CloseP);
   column->addLayout(top);
   Label = new QLabel(this);
@@ -41,7 +42,8 @@ RPQWindow::RPQWindow(Application& app, QWidget* owner)
 
 void RPQWindow::follow() {
   const auto& w = app_.engine.RPQ.window();
-  Label->setText(QString::fromStdString(w.label));
+  // Until the operation's first tick the label keeps the window's own caption.
+  Label->setText(w.label.empty() ? QStringLiteral("Receiving...") : QString::fromStdString(w.label));
   Bar->setVisible(w.progressVisible);
   Bar->setRange(0, std::max(1, w.progressMax));
   Bar->setValue(std::min(w.progress, std::max(1, w.progressMax)));
