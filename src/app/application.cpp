@@ -214,8 +214,8 @@ bool Application::drainOutput() {
   if (paced.queued().messages == 0) return true;
   // What is queued still goes out; the user may give up on it.
   QProgressDialog progress(QStringLiteral("Sending what is still queued for the module..."),
-                           QStringLiteral("Cancel"), 0,
-                           static_cast<int>(paced.queued().messages), main_.data());
+                           QStringLiteral("Cancel"), 0, static_cast<int>(paced.queued().messages),
+                           main_.data());
   progress.setWindowTitle(QStringLiteral("Quillon"));
   progress.setMinimumDuration(0);
   progress.setWindowModality(Qt::ApplicationModal);
@@ -256,8 +256,8 @@ void Application::shutdown() {
   writeSettingsNow();
   const ImageFilesWritten written = writeImageFiles(session.images, dataDir_);
   if (!written.user.write.ok || !written.buffer.write.ok) {
-    std::cerr << "quillon: the image files could not all be written: "
-              << written.user.write.error << " " << written.buffer.write.error << "\n";
+    std::cerr << "quillon: the image files could not all be written: " << written.user.write.error
+              << " " << written.buffer.write.error << "\n";
     exitCode_ = exitCode_ == 0 ? 3 : exitCode_;
   }
   if (!saveVirtualModule(module, dataDir_)) {
@@ -304,8 +304,9 @@ void Application::runSmoke() {
     }
     if (deadline->elapsed() > 15000) {
       timer->stop();
-      std::cerr << "smoke: " << (engine.identity.online() ? "the patch did not arrive"
-                                                          : "the module did not answer")
+      std::cerr << "smoke: "
+                << (engine.identity.online() ? "the patch did not arrive"
+                                             : "the module did not answer")
                 << "\n";
       exitCode_ = 1;
       main_->close();

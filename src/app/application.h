@@ -30,12 +30,12 @@ class ZZZIntro;
 class PlayerKeys;
 
 struct AppOptions {
-  std::optional<std::string> dataDir;  // --data-dir
-  std::string commandLine;             // what is left of the arguments, joined by blanks
-  int splashMs = 1500;                 // --splash-ms (benchmarks and tests)
-  bool smoke = false;                  // --smoke: go ON-LINE, receive the patch, exit 0
-  bool systemMidi = true;              // --no-system-midi: only the virtual module
-  MidiApi api = MidiApi::kDefault;     // --api
+  std::optional<std::string> dataDir;      // --data-dir
+  std::string commandLine;                 // what is left of the arguments, joined by blanks
+  int splashMs = 1500;                     // --splash-ms (benchmarks and tests)
+  bool smoke = false;                      // --smoke: go ON-LINE, receive the patch, exit 0
+  bool systemMidi = true;                  // --no-system-midi: only the virtual module
+  MidiApi api = MidiApi::kDefault;         // --api
   std::optional<std::string> screenshots;  // --screenshots DIR
   bool exitWhenShown = false;              // --exit-when-shown: print the time and exit
 };

@@ -41,8 +41,7 @@ int playerKeyCode(const QKeyEvent& event) {
   }
 }
 
-PlayerKeys::PlayerKeys(KeyboardPlayer& player, QObject* parent)
-    : QObject(parent), player_(player) {
+PlayerKeys::PlayerKeys(KeyboardPlayer& player, QObject* parent) : QObject(parent), player_(player) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 

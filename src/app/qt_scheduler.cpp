@@ -25,7 +25,8 @@ Scheduler::TimerId QtScheduler::after(Micros delay, std::function<void()> callba
     start(id, delay, std::move(callback));
   } else {
     QMetaObject::invokeMethod(
-        this, [this, id, delay, cb = std::move(callback)]() mutable { start(id, delay, std::move(cb)); },
+        this,
+        [this, id, delay, cb = std::move(callback)]() mutable { start(id, delay, std::move(cb)); },
         Qt::QueuedConnection);
   }
   return id;
@@ -57,7 +58,8 @@ void QtScheduler::start(TimerId id, Micros delay, std::function<void()> callback
 
 void QtScheduler::cancel(TimerId id) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, id] { cancel(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { cancel(id); }, Qt::QueuedConnection);
     return;
   }
   if (const auto it = timers_.find(id); it != timers_.end()) {

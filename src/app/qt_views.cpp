@@ -22,7 +22,8 @@ void QtViews::bind(const BlockRef& ref, std::size_t offset, QWidget* control, Se
 void QtViews::unbind(QWidget* control) {
   for (auto it = bindings_.begin(); it != bindings_.end();) {
     auto& list = it->second;
-    std::erase_if(list, [control](const Binding& b) { return b.control.isNull() || b.control == control; });
+    std::erase_if(
+        list, [control](const Binding& b) { return b.control.isNull() || b.control == control; });
     it = list.empty() ? bindings_.erase(it) : std::next(it);
   }
 }
@@ -44,7 +45,8 @@ void QtViews::listenAll(QObject* owner, BlockListener listener) {
 }
 
 void QtViews::onStatus(StatusTarget target, QObject* owner, StatusHandler handler) {
-  status_[static_cast<std::size_t>(target)].push_back({QPointer<QObject>(owner), std::move(handler)});
+  status_[static_cast<std::size_t>(target)].push_back(
+      {QPointer<QObject>(owner), std::move(handler)});
 }
 
 void QtViews::onAction(Action action, QObject* owner, ActionHandler handler) {
@@ -83,16 +85,16 @@ void QtViews::blockArrived(const BlockRef& ref, Refresh how) {
       if (!l.owner.isNull()) l.listener(ref, how);
     }
   };
-  if (const auto it = listeners_.find(
-          {static_cast<int>(ref.kind), ref.index, static_cast<int>(ref.block)});
+  if (const auto it =
+          listeners_.find({static_cast<int>(ref.kind), ref.index, static_cast<int>(ref.block)});
       it != listeners_.end()) {
     run(it->second);
   }
   run(allListeners_);
 }
 
-void QtViews::paramShown(const BlockRef& ref, std::size_t offset, int value,
-                         std::string_view text, bool moveControl) {
+void QtViews::paramShown(const BlockRef& ref, std::size_t offset, int value, std::string_view text,
+                         bool moveControl) {
   const auto it = bindings_.find(Key{ref.kind, ref.index, ref.block, ref.repeat, offset});
   if (it == bindings_.end()) return;
   for (const Binding& b : it->second) {
@@ -103,7 +105,8 @@ void QtViews::paramShown(const BlockRef& ref, std::size_t offset, int value,
 }
 
 void QtViews::windowAction(const WindowAction& action) {
-  if (const auto it = actions_.find(action.action); it != actions_.end()) runOwned(it->second, action);
+  if (const auto it = actions_.find(action.action); it != actions_.end())
+    runOwned(it->second, action);
 }
 
 }  // namespace quillon

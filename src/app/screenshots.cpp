@@ -52,7 +52,8 @@ void Application::takeScreenshots() {
   // Let the identity answer and the first messages arrive.
   QElapsedTimer wait;
   wait.start();
-  while (wait.elapsed() < 1500 && !engine.identity.online()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (wait.elapsed() < 1500 && !engine.identity.online())
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   {
     ZZZIntro splash;
     shot(&splash, "splash");

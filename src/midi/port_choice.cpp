@@ -30,7 +30,8 @@ void PortChoice::attach(MidiPort& inner) {
     if (active_ == &inner) post({m.begin(), m.end()});
   });
   inner.setErrorHandler([this](std::string_view text) { reportError(text); });
-  inner.setWakeHandler([this, &inner] { scheduler_.after(Micros{0}, [&inner] { inner.drain(); }); });
+  inner.setWakeHandler(
+      [this, &inner] { scheduler_.after(Micros{0}, [&inner] { inner.drain(); }); });
 }
 
 std::vector<std::string> PortChoice::portNames() {
@@ -42,8 +43,8 @@ std::vector<std::string> PortChoice::portNames() {
 PortResult PortChoice::open(int index) {
   close();
   const int systemCount = static_cast<int>(system_.portNames().size());
-  const bool wantsExtra =
-      index == systemCount || (index == -1 && direction() == Direction::kOutput && systemCount == 0);
+  const bool wantsExtra = index == systemCount ||
+                          (index == -1 && direction() == Direction::kOutput && systemCount == 0);
   MidiPort& port = wantsExtra ? extra_ : system_;
   const PortResult result = port.open(wantsExtra ? 0 : index);
   if (result.ok) active_ = &port;

@@ -118,9 +118,8 @@ TEST_F(AppTest, PatchesViewSendsSoundModeOneAndPlacesThePatchPanelSystemViewLeav
 
   recorder->sent.clear();
   menuAction(QStringLiteral("Pa&tches"))->trigger();
-  EXPECT_EQ(recorder->sent,
-            (std::vector<Message>{{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x01, 0x00, 0x00, 0x00,
-                                   0x01, 0x7E, 0xF7}}));
+  EXPECT_EQ(recorder->sent, (std::vector<Message>{{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x01, 0x00,
+                                                   0x00, 0x00, 0x01, 0x7E, 0xF7}}));
   EXPECT_EQ(app->session.edit.EditMode, Mode::kPatch);
   EXPECT_FALSE(perform->isVisible());
   EXPECT_TRUE(patch->isVisible());
@@ -180,11 +179,11 @@ TEST_F(AppTest, PianoDragPlaysAndAMoveWithoutTheButtonReleases) {
                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(keys, &drag);
   EXPECT_TRUE(keys->marked(62));
-  QMouseEvent free(QEvent::MouseMove, at(64), keys->mapToGlobal(at(64)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
+  QMouseEvent free(QEvent::MouseMove, at(64), keys->mapToGlobal(at(64)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(keys, &free);
-  EXPECT_EQ(recorder->sent, (std::vector<Message>{
-                                {0x90, 60, 100}, {0x90, 62, 100}, {0x80, 60, 0}, {0x80, 62, 0}}));
+  EXPECT_EQ(recorder->sent,
+            (std::vector<Message>{{0x90, 60, 100}, {0x90, 62, 100}, {0x80, 60, 0}, {0x80, 62, 0}}));
   EXPECT_FALSE(keys->marked(62));
 }
 
@@ -210,7 +209,8 @@ TEST_F(AppTest, TheLogShowsTheLast250Messages) {
   startApp();
   app->session.SentLog.clear();
   for (int i = 1; i <= 251; ++i) {
-    app->session.SentLog.add(Message{0xF0, static_cast<Byte>(i / 128), static_cast<Byte>(i % 128), 0xF7});
+    app->session.SentLog.add(
+        Message{0xF0, static_cast<Byte>(i / 128), static_cast<Byte>(i % 128), 0xF7});
   }
   LogMidi* log = main().commandLog();
   log->rebuild();
@@ -233,7 +233,8 @@ TEST_F(AppTest, BulkReceiveOfThePatchBankMovesTheBarAndEndsReceived) {
                               120000));
   EXPECT_GE(dialog.highestProgress(), 100);
   EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.SSCommand2->text() == QStringLiteral("EXIT"); }));
-  EXPECT_EQ(itemName(readBlock(app->session.images, {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
+  EXPECT_EQ(itemName(readBlock(app->session.images,
+                               {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
             "INIT PATCH  ");
   dialog.SSCommand2->click();
   EXPECT_FALSE(app->session.BulkDialogOpen);
@@ -271,8 +272,10 @@ TEST_F(AppTest, ACleanExitKeepsTheImagesForTheNextStart) {
   // The buffer image is as it was at exit, less what the module's answers at this start
   // replaced (the setup block).
   EXPECT_EQ(readItem(app->session.images, ItemKind::kPatch, 32),
-            std::vector<Byte>(buffer.begin() + static_cast<std::ptrdiff_t>(*itemBase(ItemKind::kPatch, 32)),
-                              buffer.begin() + static_cast<std::ptrdiff_t>(*itemBase(ItemKind::kPatch, 32) + kPatchSize)));
+            std::vector<Byte>(
+                buffer.begin() + static_cast<std::ptrdiff_t>(*itemBase(ItemKind::kPatch, 32)),
+                buffer.begin() +
+                    static_cast<std::ptrdiff_t>(*itemBase(ItemKind::kPatch, 32) + kPatchSize)));
 }
 
 TEST_F(AppTest, SigtermDuringAPacedTransmitSendsTheRestFirst) {

@@ -22,7 +22,7 @@ TEST(CommandLog, ShowsTheLast250MessagesOldestFirst) {
   }
   const std::string text = commandLogText(log);
   EXPECT_EQ(text.rfind("F0,0,2,F7\r\n", 0), 0u);  // message 2 first
-  EXPECT_TRUE(text.ends_with("F0,1,7B,F7\r\n"));   // message 251 last
+  EXPECT_TRUE(text.ends_with("F0,1,7B,F7\r\n"));  // message 251 last
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
   EXPECT_EQ(lines, 250u);

@@ -10,9 +10,7 @@ namespace quillon {
 namespace {
 
 struct Player : ::testing::Test {
-  Player() {
-    session.setOutput(&out);
-  }
+  Player() { session.setOutput(&out); }
   test::RecordingViews views;
   Session session{views};
   test::RecordingPort out;
@@ -44,7 +42,8 @@ TEST_F(Player, SpacePanicsOnSixteenChannelsAndDigitsAreLeftToTheWindow) {
   EXPECT_TRUE(player.keyDown(keys::kSpace, false));
   ASSERT_EQ(out.sent.size(), 16u);
   for (int c = 0; c < 16; ++c) {
-    EXPECT_EQ(out.sent[static_cast<std::size_t>(c)], (Message{static_cast<Byte>(0xB0 + c), 0x7B, 0}));
+    EXPECT_EQ(out.sent[static_cast<std::size_t>(c)],
+              (Message{static_cast<Byte>(0xB0 + c), 0x7B, 0}));
   }
   out.sent.clear();
   EXPECT_FALSE(player.keyDown('5', false));
@@ -120,8 +119,9 @@ TEST_F(Player, PassThroughRechannelsUnlessThruAndLeavesSystemMessagesAlone) {
   player.passThrough(Message{0x90, 0x3C, 0x40}, true);
   player.passThrough(Message{0xF2, 0x10, 0x20}, false);
   player.passThrough(Message{0xB5, 0x07, 0x64}, false);
-  EXPECT_EQ(out.sent, (std::vector<Message>{
-                          {0x92, 0x3C, 0x40}, {0x90, 0x3C, 0x40}, {0xF2, 0x10, 0x20}, {0xB2, 7, 100}}));
+  EXPECT_EQ(out.sent,
+            (std::vector<Message>{
+                {0x92, 0x3C, 0x40}, {0x90, 0x3C, 0x40}, {0xF2, 0x10, 0x20}, {0xB2, 7, 100}}));
   // The texts wait for NoteTm; the last one stays.
   EXPECT_EQ(views.count(StatusTarget::kPanel3), 0u);
   clock.advance(std::chrono::milliseconds(1));

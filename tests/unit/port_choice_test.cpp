@@ -57,7 +57,8 @@ TEST(PortChoice, OnlyTheChosenInputIsHeardAndItsFilterApplies) {
   ListedPort extra(MidiPort::Direction::kInput, {"x"});
   PortChoice in(clock, system, extra);
   std::vector<Message> heard;
-  in.setInputHandler([&](std::span<const std::uint8_t> m) { heard.emplace_back(m.begin(), m.end()); });
+  in.setInputHandler(
+      [&](std::span<const std::uint8_t> m) { heard.emplace_back(m.begin(), m.end()); });
   in.setWakeHandler([&] { clock.after(Micros{0}, [&] { in.drain(); }); });
   in.setFilter(0x80, true);
   ASSERT_TRUE(in.open(1).ok);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "device/requests.h"
 #include "device/names.h"
+#include "device/requests.h"
 #include "emulator/virtual_link.h"
 #include "emulator/virtual_module_file.h"
 #include "tests/support/temp_dir.h"
@@ -126,7 +126,9 @@ TEST(VirtualModule, StartsFromInitialisedSoundsAndKeepsItsMemoryInAFile) {
   VirtualModule module;
   module.initialiseSounds();
   const Images& m = module.memory();
-  auto at = [&](const BlockRef& ref, std::size_t offset) { return readBlock(m, ref, offset, 1)[0]; };
+  auto at = [&](const BlockRef& ref, std::size_t offset) {
+    return readBlock(m, ref, offset, 1)[0];
+  };
   EXPECT_EQ(itemName(readBlock(m, {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
             "INIT PATCH  ");
   EXPECT_EQ(itemName(readBlock(m, {ItemKind::kUserRhythm, 3, BlockId::kCommon, 0}, 0, 12)),
@@ -149,8 +151,9 @@ TEST(VirtualModule, StartsFromInitialisedSoundsAndKeepsItsMemoryInAFile) {
   ASSERT_TRUE(saveVirtualModule(fresh, dir.path().string()));
   VirtualModule again;
   EXPECT_TRUE(loadVirtualModule(again, dir.path().string()));
-  EXPECT_EQ(itemName(readBlock(again.memory(), {ItemKind::kUserPatch, 0, BlockId::kCommon, 0}, 0, 12)),
-            "MINE PATCH  ");
+  EXPECT_EQ(
+      itemName(readBlock(again.memory(), {ItemKind::kUserPatch, 0, BlockId::kCommon, 0}, 0, 12)),
+      "MINE PATCH  ");
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ DataFileWindow::FileChooser& DataFileWindow::fileChooser() {
 
 DataFileWindow::DataFileWindow(Application& app, DialogUse use, QWidget* parent)
     : QDialog(parent), app_(app), use_(use) {
-  setObjectName(use == DialogUse::kLoad ? QStringLiteral("LoadWindow") : QStringLiteral("SaveWindow"));
+  setObjectName(use == DialogUse::kLoad ? QStringLiteral("LoadWindow")
+                                        : QStringLiteral("SaveWindow"));
   setWindowTitle(QString::fromUtf8(use == DialogUse::kLoad ? kLoadWindowCaption.data()
-                                                            : kSaveWindowCaption.data()));
+                                                           : kSaveWindowCaption.data()));
   auto* column = new QVBoxLayout(this);
   auto* frames = new QGridLayout;
   const auto entries = dataWindowEntries();
@@ -55,9 +56,11 @@ DataFileWindow::DataFileWindow(Application& app, DialogUse use, QWidget* parent)
     auto* frame = new QGroupBox(this);
     auto* inner = new QVBoxLayout(frame);
     for (const int i : kFrames[f]) {
-      auto* box = new QCheckBox(QString::fromUtf8(entries[static_cast<std::size_t>(i)].caption.data(),
-                                                  static_cast<qsizetype>(entries[static_cast<std::size_t>(i)].caption.size())),
-                                frame);
+      auto* box = new QCheckBox(
+          QString::fromUtf8(
+              entries[static_cast<std::size_t>(i)].caption.data(),
+              static_cast<qsizetype>(entries[static_cast<std::size_t>(i)].caption.size())),
+          frame);
       box->setObjectName(QStringLiteral("Check1_%1").arg(i));
       connect(box, &QCheckBox::clicked, this, [this, i] { choose(i); });
       inner->addWidget(box);

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
-#include "app/player_keys.h"
 #include "app/look.h"
+#include "app/player_keys.h"
 #include "app/show_message.h"
 #include "windows/files/data_file_window.h"
 #include "windows/main/about_box.h"
@@ -340,19 +340,46 @@ void AMAIN::patchToolSwitch(int code) {
   }
   const char* show = nullptr;
   switch (code) {
-    case 0: show = F_ComOut; break;
-    case 1: show = F_PchMatrix; break;
-    case 12: show = E_TonePar; break;
-    case 13: show = F_TMT; break;
-    case 20: case 21: show = E_Send; break;
-    case 22: show = E_CntSw; break;
-    case 30: case 31: show = E_LFO; break;
-    case 40: show = E_PIT; break;
-    case 41: show = E_TVF; break;
-    case 42: show = E_TVA; break;
-    case 50: show = WaveSelector; break;
-    case 51: show = G_Split; break;
-    default: break;
+    case 0:
+      show = F_ComOut;
+      break;
+    case 1:
+      show = F_PchMatrix;
+      break;
+    case 12:
+      show = E_TonePar;
+      break;
+    case 13:
+      show = F_TMT;
+      break;
+    case 20:
+    case 21:
+      show = E_Send;
+      break;
+    case 22:
+      show = E_CntSw;
+      break;
+    case 30:
+    case 31:
+      show = E_LFO;
+      break;
+    case 40:
+      show = E_PIT;
+      break;
+    case 41:
+      show = E_TVF;
+      break;
+    case 42:
+      show = E_TVA;
+      break;
+    case 50:
+      show = WaveSelector;
+      break;
+    case 51:
+      show = G_Split;
+      break;
+    default:
+      break;
   }
   if (QWidget* w = show ? toolWindow(show) : nullptr) {
     w->setParent(this, Qt::Tool);
@@ -362,22 +389,44 @@ void AMAIN::patchToolSwitch(int code) {
 
 void AMAIN::rhythmToolSwitch(int code) {
   using namespace names;
-  for (const char* n : {RR_ComOut, H_EffectsMix, R_TonePar, R_Send, R_PIT, R_TVF, R_TVA,
-                        WaveSelector, R_pMix}) {
+  for (const char* n :
+       {RR_ComOut, H_EffectsMix, R_TonePar, R_Send, R_PIT, R_TVF, R_TVA, WaveSelector, R_pMix}) {
     hideIfOpen(n);
   }
   if (code != 51) hideIfOpen(R_WMT);
   const char* show = nullptr;
   switch (code) {
-    case 0: show = RR_ComOut; break;
-    case 2: show = R_TonePar; break;
-    case 3: case 4: show = R_Send; break;
-    case 10: case 11: case 12: case 13: show = R_WMT; break;
-    case 40: show = R_PIT; break;
-    case 41: show = R_TVF; break;
-    case 42: show = R_TVA; break;
-    case 50: case 51: show = WaveSelector; break;
-    default: break;
+    case 0:
+      show = RR_ComOut;
+      break;
+    case 2:
+      show = R_TonePar;
+      break;
+    case 3:
+    case 4:
+      show = R_Send;
+      break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      show = R_WMT;
+      break;
+    case 40:
+      show = R_PIT;
+      break;
+    case 41:
+      show = R_TVF;
+      break;
+    case 42:
+      show = R_TVA;
+      break;
+    case 50:
+    case 51:
+      show = WaveSelector;
+      break;
+    default:
+      break;
   }
   QWidget* w = show ? toolWindow(show) : nullptr;
   if (w == nullptr) return;

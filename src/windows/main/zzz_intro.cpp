@@ -34,10 +34,7 @@ ZZZIntro::ZZZIntro() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
 }
 
 QString ZZZIntro::versionText() {
-  return QStringLiteral(" Ver. %1.%2.%3")
-      .arg(kVersionMajor)
-      .arg(kVersionMinor)
-      .arg(kVersionPatch);
+  return QStringLiteral(" Ver. %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch);
 }
 
 void ZZZIntro::paintEvent(QPaintEvent*) {

@@ -69,9 +69,9 @@ MIDI_IOI::MIDI_IOI(Application& app, QWidget* parent)
                      QStringLiteral("Enable Quillon to access the MIDI port"));
   Test_IO = button(QStringLiteral("Test_IO"), QStringLiteral("TEST"),
                    QStringLiteral("Sends a device inquiry to the XV. Reply includes OS rev."));
-  Disable_IO = button(
-      QStringLiteral("Disable_IO"), QStringLiteral("Disable"),
-      QStringLiteral("Release the MIDI port (for use by non-multitasking MIDI software)"));
+  Disable_IO =
+      button(QStringLiteral("Disable_IO"), QStringLiteral("Disable"),
+             QStringLiteral("Release the MIDI port (for use by non-multitasking MIDI software)"));
   Exit_IO = button(QStringLiteral("Exit_IO"), QStringLiteral("Close"),
                    QStringLiteral("Closes this window"));
   grid->addWidget(access, 3, 0, 1, 2);
@@ -81,8 +81,9 @@ MIDI_IOI::MIDI_IOI(Application& app, QWidget* parent)
   grid->addWidget(Parts, 4, 0, 1, 2);
   auto* hint1 = label(QStringLiteral("IMPORTANT: For XV to communicate with Quillon:"));
   hint1->setObjectName(QStringLiteral("Label4"));
-  auto* hint2 = label(QStringLiteral("System MIDI :  Receive Sw =ON;  MIDI Tx - EditData=ON;    "
-                                     "Utility Protect - System Exclusive Protect Sw=OFF"));
+  auto* hint2 =
+      label(QStringLiteral("System MIDI :  Receive Sw =ON;  MIDI Tx - EditData=ON;    "
+                           "Utility Protect - System Exclusive Protect Sw=OFF"));
   hint2->setObjectName(QStringLiteral("Label5"));
   hint2->setWordWrap(true);
   grid->addWidget(hint1, 5, 0, 1, 2);

@@ -30,7 +30,8 @@ BulkDialog::BulkDialog(Application& app, Kind kind, QWidget* parent)
   }
 
   auto* column = new QVBoxLayout(this);
-  auto* title = new QLabel(receiving ? QStringLiteral("RECEIVE  DATA") : QStringLiteral("TRANSMIT  DATA"), this);
+  auto* title = new QLabel(
+      receiving ? QStringLiteral("RECEIVE  DATA") : QStringLiteral("TRANSMIT  DATA"), this);
   title->setObjectName(QStringLiteral("Title"));
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);

@@ -43,7 +43,8 @@ RPQWindow::RPQWindow(Application& app, QWidget* owner)
 void RPQWindow::follow() {
   const auto& w = app_.engine.RPQ.window();
   // Until the operation's first tick the label keeps the window's own caption.
-  Label->setText(w.label.empty() ? QStringLiteral("Receiving...") : QString::fromStdString(w.label));
+  Label->setText(w.label.empty() ? QStringLiteral("Receiving...")
+                                 : QString::fromStdString(w.label));
   Bar->setVisible(w.progressVisible);
   Bar->setRange(0, std::max(1, w.progressMax));
   Bar->setValue(std::min(w.progress, std::max(1, w.progressMax)));
