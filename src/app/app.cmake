@@ -20,6 +20,7 @@ qt_add_library(quillon_app STATIC
   windows/main/help_window.cpp
   windows/main/vpiano.cpp
   windows/main/zzz_intro.cpp
+  windows/midi/command_window.cpp
   windows/midi/last_com.cpp
   windows/midi/log_midi.cpp
   windows/midi/midi_ioi.cpp

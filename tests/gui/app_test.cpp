@@ -24,6 +24,7 @@
 #include "device/names.h"
 #include "files/file_io.h"
 #include "files/image_files.h"
+#include "tests/support/rig.h"
 #include "tests/support/temp_dir.h"
 #include "windows/main/amain.h"
 #include "windows/main/vpiano.h"
@@ -35,26 +36,7 @@
 namespace quillon {
 namespace {
 
-// Keeps what goes to the module and passes it on.
-class Recorder final : public MidiPort {
- public:
-  explicit Recorder(MidiPort& inner) : MidiPort(Direction::kOutput), inner_(inner) {}
-  std::vector<std::string> portNames() override { return inner_.portNames(); }
-  PortResult open(int index) override { return inner_.open(index); }
-  void close() override { inner_.close(); }
-  bool isOpen() const override { return inner_.isOpen(); }
-  std::string openName() const override { return inner_.openName(); }
-  std::vector<Message> sent;
-
- protected:
-  void sendNow(std::span<const std::uint8_t> m) override {
-    sent.emplace_back(m.begin(), m.end());
-    inner_.send(m);
-  }
-
- private:
-  MidiPort& inner_;
-};
+using Recorder = test::Tap;
 
 class AppTest : public ::testing::Test {
  protected:

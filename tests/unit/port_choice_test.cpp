@@ -8,27 +8,7 @@
 namespace quillon {
 namespace {
 
-class ListedPort final : public MidiPort {
- public:
-  ListedPort(Direction d, std::vector<std::string> names) : MidiPort(d), names_(std::move(names)) {}
-  std::vector<std::string> portNames() override { return names_; }
-  PortResult open(int index) override {
-    opened = index;
-    return PortResult::success();
-  }
-  void close() override { opened.reset(); }
-  bool isOpen() const override { return opened.has_value(); }
-  std::string openName() const override { return isOpen() ? "system" : ""; }
-  void feed(Message m) { post(std::move(m)); }
-  std::optional<int> opened;
-  std::vector<Message> sent;
-
- protected:
-  void sendNow(std::span<const std::uint8_t> m) override { sent.emplace_back(m.begin(), m.end()); }
-
- private:
-  std::vector<std::string> names_;
-};
+using test::ListedPort;
 
 TEST(PortChoice, TheExtraPortIsListedLastAndIsTheDefaultOutputWithoutSystemPorts) {
   ManualScheduler clock;

@@ -11,7 +11,7 @@
 
 namespace quillon {
 
-LastCom::LastCom(Application& app) : QWidget(nullptr, Qt::Window), app_(app) {
+LastCom::LastCom(Application& app) : CommandWindow(app) {
   setObjectName(QStringLiteral("LastCom"));
   setWindowTitle(QStringLiteral("Edit Sysex Command"));
   auto* column = new QVBoxLayout(this);
@@ -25,19 +25,6 @@ LastCom::LastCom(Application& app) : QWidget(nullptr, Qt::Window), app_(app) {
 
 void LastCom::rebuild() {
   Text1->setText(QString::fromStdString(lastCommandText(app_.session.SentLog)));
-}
-
-void LastCom::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) rebuild();
-}
-
-void LastCom::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    hide();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace quillon

@@ -1,26 +1,17 @@
 // The window LastCom "Edit Sysex Command": the last exclusive message sent to the module.
 #pragma once
 
-#include <QWidget>
+#include "windows/midi/command_window.h"
 
 class QLineEdit;
 
 namespace quillon {
 
-class Application;
-
-class LastCom final : public QWidget {
+class LastCom final : public CommandWindow {
  public:
   explicit LastCom(Application& app);
-  void rebuild();
+  void rebuild() override;
   QLineEdit* Text1 = nullptr;
-
- protected:
-  void changeEvent(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  Application& app_;
 };
 
 }  // namespace quillon

@@ -10,7 +10,7 @@
 
 namespace quillon {
 
-LogMidi::LogMidi(Application& app) : QWidget(nullptr, Qt::Window), app_(app) {
+LogMidi::LogMidi(Application& app) : CommandWindow(app) {
   setObjectName(QStringLiteral("LogMidi"));
   setWindowTitle(QStringLiteral("Midi Command Log"));
   Text1 = new QPlainTextEdit(this);
@@ -25,19 +25,6 @@ void LogMidi::rebuild() {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   Text1->setPlainText(text);
   QGuiApplication::restoreOverrideCursor();
-}
-
-void LogMidi::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) rebuild();
-}
-
-void LogMidi::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    hide();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void LogMidi::resizeEvent(QResizeEvent* event) {

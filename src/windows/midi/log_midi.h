@@ -2,27 +2,20 @@
 // rebuilt each time the window becomes active. Esc hides it.
 #pragma once
 
-#include <QWidget>
+#include "windows/midi/command_window.h"
 
 class QPlainTextEdit;
 
 namespace quillon {
 
-class Application;
-
-class LogMidi final : public QWidget {
+class LogMidi final : public CommandWindow {
  public:
   explicit LogMidi(Application& app);
-  void rebuild();
+  void rebuild() override;
   QPlainTextEdit* Text1 = nullptr;
 
  protected:
-  void changeEvent(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-
- private:
-  Application& app_;
 };
 
 }  // namespace quillon
