@@ -116,6 +116,15 @@ Application::Application(AppOptions options)
   });
   setup.showMessage = [](const std::string& text) { ShowMessage(text, kModal); };
   setup.writeSettings = [this](const MidiSetupState&) { writeSettingsNow(); };
+  // Every note sent to a closed output fails alike: the box says it once, not once a note.
+  paced.setErrorHandler(
+      [this, last = std::string(), when = Micros{-1}](std::string_view text) mutable {
+        const Micros now = scheduler.now();
+        if (text == last && when.count() >= 0 && now - when < std::chrono::seconds(5)) return;
+        last = std::string(text);
+        when = now;
+        ShowMessage(std::string(kOutTag) + std::string(Session::LineBreak) + last, kModal);
+      });
   setup.allNotesOff = [this] { player.keyDown(keys::kSpace, false); };
   playerKeys_ = std::make_unique<PlayerKeys>(player, this);
 }
@@ -269,8 +278,9 @@ void Application::shutdown() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (w != main_.data()) w->hide();
     }
+    // Hidden now, deleted with the application: a modal dialog may still be returning into
+    // the main window when a signal closes it.
     main_->hide();
-    main_->deleteLater();
   }
   QTimer::singleShot(0, this, [this] { QCoreApplication::exit(exitCode_); });
 }

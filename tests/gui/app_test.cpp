@@ -187,6 +187,20 @@ TEST_F(AppTest, TheSamePortForKeyboardAndModuleInputIsRefused) {
             "MIDI OK - Roland XV-5050, Soft Ver.01.00 *** Dev. ID: 17");
 }
 
+TEST_F(AppTest, PlayingIntoADisabledOutputSaysSoOnceAndGoesOn) {
+  startApp();
+  app->session.setOutput(&app->paced);
+  MIDI_IOI* setup = main().midiSetup();
+  const auto before = streamedMessages().size();
+  setup->Disable_IO->click();  // its identity request goes nowhere
+  EXPECT_FALSE(app->paced.isOpen());
+  EXPECT_EQ(main().statusPanel(1)->text(), QStringLiteral("OFF-LINE"));
+  QTest::keyClick(keyTarget(), Qt::Key_Space);  // sixteen messages, all refused alike
+  EXPECT_EQ(streamedMessages().size(), before + 1);
+  setup->Enable_IO->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->engine.identity.online(); }, 10000));
+}
+
 TEST_F(AppTest, TheLogShowsTheLast250Messages) {
   startApp();
   app->session.SentLog.clear();
