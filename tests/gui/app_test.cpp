@@ -26,6 +26,7 @@
 #include "files/image_files.h"
 #include "tests/support/rig.h"
 #include "tests/support/temp_dir.h"
+#include "windows/files/data_file_window.h"
 #include "windows/main/amain.h"
 #include "windows/main/vpiano.h"
 #include "windows/main/window_names.h"
@@ -234,6 +235,37 @@ TEST_F(AppTest, BulkReceiveOfThePatchBankMovesTheBarAndEndsReceived) {
             "INIT PATCH  ");
   dialog.SSCommand2->click();
   EXPECT_FALSE(app->session.BulkDialogOpen);
+}
+
+TEST_F(AppTest, LoadAndSaveWindowsHoldTheModuleInputWhileTheFileDialogIsOpen) {
+  startApp();
+  const std::string source = std::string(QUILLON_FILES_TEST_DATA) + "/valid/patch.xvt";
+  std::vector<std::pair<std::string, bool>> asked;  // title, Receiving while asked
+  DataFileWindow::fileChooser() = [&](const FileDialogSetup& setup, DialogUse use) {
+    asked.emplace_back(setup.title, app->in.receiving());
+    return std::optional<std::string>(use == DialogUse::kLoad ? source
+                                                              : dir.file("out/none/saved.xvt"));
+  };
+  {
+    DataFileWindow load(*app, DialogUse::kLoad, &main());
+    EXPECT_TRUE(load.Check1[0]->isChecked());
+    load.Check1[6]->click();  // "Single Patch"
+    EXPECT_FALSE(load.Check1[0]->isChecked());
+    load.ok();
+  }
+  EXPECT_EQ(readItem(app->session.images, ItemKind::kPatch, kTemporaryIndex),
+            *readWholeFile(source, 1 << 20).bytes);
+  {
+    DataFileWindow save(*app, DialogUse::kSave, &main());
+    save.Check1[6]->click();
+    save.ok();  // into a folder that does not exist
+  }
+  DataFileWindow::fileChooser() = nullptr;
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], (std::pair<std::string, bool>{"Load XV-5080 Single Patch File", false}));
+  EXPECT_EQ(asked[1], (std::pair<std::string, bool>{"Save XV-5080 Single Patch File", false}));
+  EXPECT_TRUE(app->in.receiving());
+  EXPECT_EQ(streamedMessages().back(), "Can't Save XV-5080 Single Patch File\r\n(2004)");
 }
 
 TEST_F(AppTest, AShortCommandLineIsIgnoredAndAQuotedPathIsLoaded) {
