@@ -23,6 +23,7 @@ qt_add_library(quillon_app STATIC
   windows/midi/command_window.cpp
   windows/midi/last_com.cpp
   windows/midi/log_midi.cpp
+  windows/midi/midi_menu.cpp
   windows/midi/midi_ioi.cpp
   windows/setup/expansion_setup.cpp
   windows/transfer/bulk_dialog.cpp

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -32,6 +33,7 @@
 #include "windows/main/window_names.h"
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
+#include "windows/midi/midi_menu.h"
 #include "windows/transfer/bulk_dialog.h"
 
 namespace quillon {
@@ -200,6 +202,18 @@ TEST_F(AppTest, PlayingIntoADisabledOutputSaysSoOnceAndGoesOn) {
   EXPECT_EQ(streamedMessages().size(), before + 1);
   setup->Enable_IO->click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return app->engine.identity.online(); }, 10000));
+}
+
+TEST_F(AppTest, TheBankMenuReceivesTheUserPatchNames) {
+  startApp();
+  QMenu* ptb = main().midiMenu()->PTB;
+  ASSERT_NE(ptb, nullptr);
+  ptb->actions().front()->trigger();
+  EXPECT_EQ(app->session.TransferState, transfer::kNameScan);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app->session.TransferState == 0; }, 60000));
+  EXPECT_EQ(itemName(readBlock(app->session.images,
+                               {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
+            "INIT PATCH  ");
 }
 
 TEST_F(AppTest, TheLogShowsTheLast250Messages) {

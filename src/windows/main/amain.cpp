@@ -23,6 +23,7 @@
 #include "windows/midi/last_com.h"
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
+#include "windows/midi/midi_menu.h"
 #include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
 #include "windows/transfer/rpq_window.h"
@@ -76,6 +77,7 @@ void AMAIN::load() {
     }
   };
   rpq_ = new RPQWindow(app_, this);
+  midiMenu_ = new MidiMenu(app_, this);
 
   // The setup window loads hidden: it opens the ports and sends the first identity request.
   midiSetup_ = new MIDI_IOI(app_, this);

@@ -22,6 +22,7 @@ class MIDI_IOI;
 class LogMidi;
 class LastCom;
 class RPQWindow;
+class MidiMenu;
 
 class AMAIN final : public QMainWindow {
  public:
@@ -58,6 +59,7 @@ class AMAIN final : public QMainWindow {
   LogMidi* commandLog() const { return log_; }
   LastCom* lastCommand() const { return lastCom_; }
   RPQWindow* operationWindow() const { return rpq_; }
+  MidiMenu* midiMenu() const { return midiMenu_; }
   QWidget* frame() const { return frame_; }
   int currentView() const { return view_; }
 
@@ -101,6 +103,7 @@ class AMAIN final : public QMainWindow {
   LogMidi* log_ = nullptr;
   LastCom* lastCom_ = nullptr;
   RPQWindow* rpq_ = nullptr;
+  MidiMenu* midiMenu_ = nullptr;
   int view_ = -1;
   bool closing_ = false;
 };

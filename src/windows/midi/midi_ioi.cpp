@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -176,6 +178,14 @@ void MIDI_IOI::keyboardActivateClicked() {
 void MIDI_IOI::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) test();
+}
+
+void MIDI_IOI::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  showParts();  // learnt from the module since the last look
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 void MIDI_IOI::keyPressEvent(QKeyEvent* event) {
