@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -29,6 +30,38 @@
 #include "windows/transfer/rpq_window.h"
 
 namespace quillon {
+namespace {
+
+// The frame of the panels. While no panel of the chosen view is shown, it names the view.
+class PanelFrame final : public QWidget {
+ public:
+  PanelFrame(QWidget* parent, std::function<int()> view)
+      : QWidget(parent), view_(std::move(view)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    for (const QObject* child : children()) {
+      if (const auto* w = qobject_cast<const QWidget*>(child); w != nullptr && w->isVisible()) {
+        return;
+      }
+    }
+    static const char* const kNames[] = {"SYSTEM", "PERFORMANCE", "PATCHES", "RHYTHM"};
+    const int v = view_();
+    QPainter p(this);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 3);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x1c, 0x2a, 0x33));
+    p.drawText(rect(), Qt::AlignCenter,
+               v >= 0 && v < 4 ? QString::fromLatin1(kNames[v]) : QStringLiteral("QUILLON"));
+  }
+
+ private:
+  std::function<int()> view_;
+};
+
+}  // namespace
 
 AMAIN::AMAIN(Application& app) : app_(app) {
   setObjectName(QStringLiteral("AMAIN"));
@@ -51,7 +84,7 @@ void AMAIN::load() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   // The frame holds the panels at fixed places; it grows with the window.
-  frame_ = new QWidget(central);
+  frame_ = new PanelFrame(central, [this] { return view_; });
   frame_->setObjectName(QStringLiteral("Frame"));
   frame_->setMinimumSize(twips(this, 12000), twips(this, 5400));
   column->addWidget(frame_, 1);
@@ -332,6 +365,7 @@ void AMAIN::viewSwitch(int code) {
       break;
   }
   view_ = code;
+  frame_->update();
 }
 
 void AMAIN::patchToolSwitch(int code) {

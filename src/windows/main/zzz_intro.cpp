@@ -1,8 +1,10 @@
 #include "windows/main/zzz_intro.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/look.h"
@@ -31,6 +33,9 @@ ZZZIntro::ZZZIntro() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
   Ver->setObjectName(QStringLiteral("Ver"));
   Ver->setAlignment(Qt::AlignRight);
   column->addWidget(Ver);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 QString ZZZIntro::versionText() {
