@@ -10,6 +10,7 @@
 #include "device/memory_map.h"
 #include "device/requests.h"
 #include "device/session.h"
+#include "device/transmit.h"
 #include "emulator/virtual_link.h"
 #include "files/data_file.h"
 #include "files/file_io.h"
@@ -31,6 +32,26 @@ std::string joinFrom(const Args& args, std::size_t from, std::size_t count) {
   std::string text;
   for (std::size_t i = from; i < from + count && i < args.size(); ++i) text += args[i] + " ";
   return text;
+}
+
+// Lets what is still queued for the module leave before the program ends, saying how much is
+// left; after `limit`, or a second Ctrl+C, the rest is dropped and named.
+bool drainBeforeExit(EventLoop& loop, PacedOutput& output, std::ostream& out,
+                     Micros limit = std::chrono::minutes(2)) {
+  const auto state = output.queued();
+  if (state.messages == 0) return true;
+  out << "Sending what is still queued: " << state.messages << " messages, about "
+      << (state.estimated.count() + 999'999) / 1'000'000 << " s (Ctrl+C drops them).\n";
+  EventLoop::clearStop();
+  const Micros end = loop.now() + limit;
+  while (output.queued().messages > 0 && loop.now() < end && !EventLoop::stopWasRequested()) {
+    loop.restart();
+    loop.run(std::chrono::milliseconds(200));
+  }
+  const auto dropped = output.discardQueued();
+  if (dropped.empty()) return true;
+  out << unsentText(dropped) << "\n";
+  return false;
 }
 
 }  // namespace
@@ -109,230 +130,6 @@ int dt1(const Args& given, std::ostream& out, std::ostream& err) {
 
 namespace {
 
-// Exclusive files may be long; data files are at most an image.
-constexpr std::size_t kMaxSysexFile = 16 * 1024 * 1024;
-
-bool hasExtension(const std::string& path, const std::string& ext) {
-  const auto dot = path.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string e = path.substr(dot + 1);
-  for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return e == ext;
-}
-
-bool isSysexPath(const std::string& path) {
-  return hasExtension(path, "syx") || hasExtension(path, "mid") || hasExtension(path, "midi") ||
-         hasExtension(path, "smf");
-}
-
-std::optional<DataKind> kindByExtension(const std::string& path) {
-  for (const DataKindDef& def : dataKinds()) {
-    if (hasExtension(path, std::string(def.extension))) return def.kind;
-  }
-  return std::nullopt;
-}
-
-// A session with its engine and no port: imports land in its images and nothing is sent.
-struct Headless {
-  ManualScheduler clock;
-  Session session;
-  Engine engine{session, clock};
-};
-
-std::optional<std::vector<Byte>> readFile(const std::string& path, std::size_t max,
-                                          std::ostream& err) {
-  const auto read = readWholeFile(path, max);
-  if (!read.bytes) err << "quillon-cli: " << path << ": " << read.error << "\n";
-  return read.bytes;
-}
-
-bool looksLikeSysex(std::span<const Byte> bytes) {
-  return isMidiFile(bytes) || (!bytes.empty() && bytes[0] == 0xF0);
-}
-
-}  // namespace
-
-int info(const Args& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "quillon-cli: info takes one file\n";
-    return 2;
-  }
-  const auto length = fileLength(args[0]);
-  if (!length) {
-    err << "quillon-cli: " << args[0] << ": not found\n";
-    return 1;
-  }
-  if (const auto kind = kindByLength(*length)) {
-    const auto bytes = readFile(args[0], *length, err);
-    if (!bytes) return 1;
-    const DataKindDef& def = dataKindDef(*kind);
-    out << args[0] << ": " << def.description << " (." << def.extension << ", " << def.length
-        << " bytes)\n";
-    for (const auto& item : namesIn(*kind, *bytes)) {
-      out << "  " << std::left << std::setw(22) << item.label << " " << item.name << "\n";
-    }
-    return 0;
-  }
-  const auto bytes = readFile(args[0], kMaxSysexFile, err);
-  if (!bytes) return 1;
-  if (!looksLikeSysex(*bytes)) {
-    out << args[0] << ": " << *length << " bytes: not a data file of this module\n";
-    return 1;
-  }
-  const auto read = readSysexFile(*bytes);
-  out << args[0] << ": " << (isMidiFile(*bytes) ? "Standard MIDI File" : "exclusive file") << ", "
-      << read.messages.size() << " messages\n";
-  for (std::size_t i = 0; i < read.messages.size(); ++i) {
-    const Message& m = read.messages[i];
-    const Parsed p = parseExclusive(m);
-    out << "  " << std::setw(5) << i + 1 << "  " << std::setw(4) << m.size() << " bytes  ";
-    if (p.message) {
-      out << (p.message->command == kCommandDT1 ? "DT1 " : "RQ1 ") << toHex(p.message->address);
-      if (const auto at = decodeAddress(p.message->address)) out << "  " << describe(at->ref);
-    } else {
-      out << hexBytes(std::span<const Byte>(m).first(std::min<std::size_t>(m.size(), 8)));
-    }
-    out << "\n";
-  }
-  Headless h;
-  const auto report = importSysex(h.engine, read.messages);
-  out << "items:\n";
-  for (const auto& line : report.items) out << "  " << line << "\n";
-  for (const auto& line : read.problems) out << "problem: " << line << "\n";
-  for (const auto& line : report.skipped) out << "skipped: " << line << "\n";
-  return 0;
-}
-
-int convert(const Args& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) {
-    err << "quillon-cli: convert takes an input and an output file\n";
-    return 2;
-  }
-  const std::string& in = args[0];
-  const std::string& to = args[1];
-  const auto length = fileLength(in);
-  if (!length) {
-    err << "quillon-cli: " << in << ": not found\n";
-    return 1;
-  }
-  if (isSysexPath(to)) {
-    const auto kind = kindByLength(*length);
-    if (!kind) {
-      err << "quillon-cli: " << in << ": " << *length << " bytes is no data file of this module\n";
-      return 1;
-    }
-    const auto bytes = readFile(in, *length, err);
-    if (!bytes) return 1;
-    const auto messages = exportSysex(*kind, *bytes, kDefaultDeviceId);
-    const auto written = writeFileAtomic(to, joinMessages(messages));
-    if (!written.ok) {
-      err << "quillon-cli: " << to << ": " << written.error << "\n";
-      return 1;
-    }
-    out << to << ": " << messages.size() << " data sets (" << dataKindDef(*kind).description
-        << ")\n";
-    return 0;
-  }
-  const auto kind = kindByExtension(to);
-  if (!kind) {
-    err << "quillon-cli: " << to << ": give the output one of the extensions .syx, .xv5, .xvb, "
-        << ".xbp, .xbt, .xbr, .xvp, .xvt, .xvr, .xvs\n";
-    return 2;
-  }
-  const auto bytes = readFile(in, kMaxSysexFile, err);
-  if (!bytes) return 1;
-  if (!looksLikeSysex(*bytes)) {
-    err << "quillon-cli: " << in << ": not an exclusive file\n";
-    return 1;
-  }
-  const auto read = readSysexFile(*bytes);
-  Headless h;
-  const auto report = importSysex(h.engine, read.messages);
-  for (const auto& line : read.problems) err << "problem: " << line << "\n";
-  for (const auto& line : report.skipped) err << "skipped: " << line << "\n";
-  // Only the data sets that fall into the output's slice count.
-  const auto wanted = itemsOf(*kind);
-  const bool any =
-      std::any_of(report.touched.begin(), report.touched.end(), [&](const SliceItem& t) {
-        return std::find(wanted.begin(), wanted.end(), t) != wanted.end();
-      });
-  const auto slice = takeSlice(h.session.images, *kind);
-  if (!any) {
-    err << "quillon-cli: " << in << " holds no data for a " << dataKindDef(*kind).description
-        << " file\n";
-    return 1;
-  }
-  const auto written = writeFileAtomic(to, slice);
-  if (!written.ok) {
-    err << "quillon-cli: " << to << ": " << written.error << "\n";
-    return 1;
-  }
-  out << to << ": " << dataKindDef(*kind).description << ", from " << report.imported
-      << " data sets\n";
-  return 0;
-}
-
-int check(const Args& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "quillon-cli: check takes one file\n";
-    return 2;
-  }
-  const std::string& path = args[0];
-  const auto length = fileLength(path);
-  if (!length) {
-    out << path << ": not found\n";
-    return 1;
-  }
-  if (const auto kind = kindByLength(*length)) {
-    const auto bytes = readFile(path, *length, err);
-    if (!bytes) return 1;
-    // Every parameter byte is 0-127; the images' spare last byte is carried as it is.
-    const bool whole = *kind == DataKind::kUserData || *kind == DataKind::kBuffer;
-    const std::size_t checked = bytes->size() - (whole ? 1 : 0);
-    for (std::size_t i = 0; i < checked; ++i) {
-      if ((*bytes)[i] > 127) {
-        out << path << ": byte " << i << " is " << int((*bytes)[i])
-            << ", above 127: not a data file of this module\n";
-        return 1;
-      }
-    }
-    out << path << ": ok, " << dataKindDef(*kind).description << "\n";
-    return 0;
-  }
-  const auto bytes = readFile(path, kMaxSysexFile, err);
-  if (!bytes) return 1;
-  if (!looksLikeSysex(*bytes)) {
-    out << path << ": " << *length << " bytes: not a data file of this module\n";
-    return 1;
-  }
-  const auto read = readSysexFile(*bytes);
-  if (!read.problems.empty()) {
-    out << path << ": " << read.problems.front() << "\n";
-    return 1;
-  }
-  for (std::size_t i = 0; i < read.messages.size(); ++i) {
-    const Parsed p = parseExclusive(read.messages[i]);
-    std::string why;
-    if (!p.message) {
-      why = describeParseError(*p.error, read.messages[i]);
-    } else if (p.message->command != kCommandDT1) {
-      why = "a request, not data";
-    } else if (const auto at = decodeAddress(p.message->address); !at) {
-      why = "address " + toHex(p.message->address) + " is outside the module's memory";
-    } else if (at->offset + p.message->body.size() > locate(at->ref)->size) {
-      why = "data runs past the end of " + describe(at->ref);
-    }
-    if (!why.empty()) {
-      out << path << ": message " << i + 1 << ": " << why << "\n";
-      return 1;
-    }
-  }
-  out << path << ": ok, " << read.messages.size() << " data sets\n";
-  return 0;
-}
-
-namespace {
-
 // Prints what the windows would show.
 class ConsoleViews final : public Views {
  public:
@@ -395,7 +192,8 @@ int demo(const Args& given, std::ostream& out, std::ostream& err) {
       readBlock(session.images, {ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0}, 0, 12);
   out << "Received the temporary patch \"" << itemName(name) << "\": " << session.SentLog.size()
       << " messages sent, " << (loop.now() - begin).count() / 1000 << " ms.\n";
-  return session.TransferState == 0 && !engine.RPQ.window().visible ? 0 : 1;
+  const bool drained = drainBeforeExit(loop, paced, out);
+  return drained && session.TransferState == 0 && !engine.RPQ.window().visible ? 0 : 1;
 }
 
 }  // namespace quillon::cli

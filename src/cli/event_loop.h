@@ -30,6 +30,7 @@ class EventLoop final : public Scheduler {
   // For signal handlers: sets a flag the loop looks at every 50 ms.
   static void requestStop() { stopRequested_ = true; }
   static void clearStop() { stopRequested_ = false; }
+  static bool stopWasRequested() { return stopRequested_; }
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -45,7 +45,7 @@ void BulkReceive::start() {
       exchange_.askBlock(ItemKind::kUserRhythm, 0, 0x00, 0);
       break;
     case BulkChoice::kPerformanceData:
-      state_.progressMax = 32;
+      state_.progressMax = session_.partCount();
       exchange_.askBlock(ItemKind::kPerformance, 0, 0x00, 0);
       break;
     case BulkChoice::kNone:
@@ -95,8 +95,9 @@ void BulkReceive::finish(const std::string& text) {
 
 void BulkReceive::stop() {
   if (state_.running && session_.TransferState == transfer::kBulk) {
-    // The answer already asked for is still stored; nothing more is asked.
+    // An answer already on its way is still stored; nothing more is asked, not even again.
     session_.TransferState = transfer::kNone;
+    exchange_.stopWaiting();
   }
   state_.end();
 }

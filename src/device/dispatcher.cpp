@@ -40,7 +40,7 @@ void Dispatcher::onModuleInput(std::span<const Byte> message) {
   if (!message.empty() && message[0] < 0xF0 && onShortMessage) onShortMessage(message);
 }
 
-void Dispatcher::Dispatch(std::span<const Byte> SyxIn) {
+void Dispatcher::Dispatch(std::span<const Byte> SyxIn, Source source) {
   if (SyxIn.size() < 12 || SyxIn[5] != kCommandDT1) return;  // only data sets are taken
   // Another maker's or model's message, or one damaged on the way, would corrupt the images.
   const Parsed parsed = parseExclusive(SyxIn);
@@ -55,8 +55,9 @@ void Dispatcher::Dispatch(std::span<const Byte> SyxIn) {
   const Exclusive& e = *parsed.message;
   // An answer to a request is always a block, whatever its length: the module answers a
   // request with one data set of what was asked (a 13-byte name read among them).
-  if (exchange_.waitsFor(e.address) || storedAsBlock(e.address, SyxIn.size())) {
-    exchange_.onBlock(e.address, e.body);
+  const bool answer = source == Source::kModule && exchange_.waitsFor(e.address);
+  if (answer || storedAsBlock(e.address, SyxIn.size())) {
+    exchange_.onBlock(e.address, e.body, source);
     exchange_.showStatus(session_.ReceiveStatus);
     return;
   }

@@ -37,9 +37,9 @@ class Dispatcher {
   // A message from the module's input port.
   void onModuleInput(std::span<const Byte> message);
   // Sorts one exclusive message (SyxIn): stores a block or queues a parameter change.
-  void Dispatch(std::span<const Byte> SyxIn);
-  // A message the editor sent, dispatched as if the module had sent it.
-  void LoopBack(std::span<const Byte> message) { Dispatch(message); }
+  void Dispatch(std::span<const Byte> SyxIn, Source source = Source::kModule);
+  // A message the editor sent, dispatched as if the module had sent it (it answers nothing).
+  void LoopBack(std::span<const Byte> message) { Dispatch(message, Source::kLoopBack); }
   // Applies every queued parameter change (the 1 ms refresh timer's tick).
   void TimerPara();
 

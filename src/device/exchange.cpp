@@ -111,7 +111,7 @@ Exchange::Exchange(Session& session, Scheduler& scheduler, ExchangeSettings sett
     : session_(session), scheduler_(scheduler), settings_(settings) {}
 
 Exchange::~Exchange() {
-  forgetAll();
+  for (Outstanding& o : outstanding_) cancelTimer(o);
 }
 
 void Exchange::showStatus(const std::string& text) {
@@ -132,34 +132,88 @@ void Exchange::endOperation(const std::string& reason) {
 }
 
 void Exchange::forgetAll() {
-  for (const Outstanding& o : outstanding_) scheduler_.cancel(o.timer);
-  outstanding_.clear();
+  // Probes belong to no operation and keep their own time-out.
+  for (Outstanding& o : outstanding_) {
+    if (!o.probeDone) cancelTimer(o);
+  }
+  std::erase_if(outstanding_, [](const Outstanding& o) { return !o.probeDone; });
+}
+
+void Exchange::probe(const Request& request, Micros timeout, std::function<void(bool)> done) {
+  Outstanding& o = track(request);
+  o.probeDone = std::move(done);
+  o.timeout = timeout;
+  send(o);
+}
+
+void Exchange::cancelTimer(Outstanding& o) {
+  if (o.timerArmed) scheduler_.cancel(o.timer);
+  o.timerArmed = false;
 }
 
 bool Exchange::ask(const std::optional<Request>& request) {
   if (!request) return false;
-  session_.SendRQ1(request->address, request->size);
-  track(*request);
+  if (wholeBlocksOnly_) {
+    if (auto whole = wholeBlockFor(*request)) {
+      Outstanding& o = track(whole->request);
+      o.part = whole->part;
+      send(o);
+      return true;
+    }
+  }
+  send(track(*request));
   return true;
 }
 
-void Exchange::track(const Request& request) {
+std::optional<Exchange::Outstanding> Exchange::wholeBlockFor(const Request& partial) {
+  const auto at = decodeAddress(partial.address);
+  if (!at) return std::nullopt;
+  const auto block = locate(at->ref);
+  const auto address = blockAddress(at->ref);
+  if (!block || !address) return std::nullopt;
+  if (at->offset == 0 && partial.size.number() == block->size) return std::nullopt;  // whole
+  Outstanding o;
+  o.request = Request{*address, sizeField(block->size)};
+  o.part = partial;
+  return o;
+}
+
+Exchange::Outstanding& Exchange::track(const Request& request) {
   // A request asked again while it is waited for keeps its place and its count.
   for (Outstanding& o : outstanding_) {
     if (o.request.address == request.address) {
-      scheduler_.cancel(o.timer);
+      cancelTimer(o);
       o.request = request;
-      arm(o);
-      return;
+      return o;
     }
   }
-  outstanding_.push_back({request, 1, 0});
-  arm(outstanding_.back());
+  Outstanding o;
+  o.request = request;
+  outstanding_.push_back(std::move(o));
+  return outstanding_.back();
 }
 
-void Exchange::arm(Outstanding& o) {
-  const std::uint32_t address = o.request.address.number();
-  o.timer = scheduler_.after(settings_.answerTimeout, [this, address] { onTimeout(address); });
+void Exchange::send(Outstanding& o) {
+  // The time-out starts when the request has left: behind a paced burst it may wait a while.
+  o.serial = nextSerial_++;
+  const Request request = o.request;
+  const std::uint32_t n = request.address.number();
+  session_.SendRQ1(
+      request.address, request.size,
+      [this, alive = std::weak_ptr<bool>(alive_), n, serial = o.serial](Micros lastByte) {
+        if (!alive.expired()) armAfterLeft(n, serial, lastByte);
+      });
+}
+
+void Exchange::armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros lastByte) {
+  for (Outstanding& o : outstanding_) {
+    if (o.request.address.number() != address || o.serial != serial) continue;
+    cancelTimer(o);
+    o.timerArmed = true;
+    o.timer = scheduler_.after(lastByte + settings_.answerTimeout,
+                               [this, address] { onTimeout(address); });
+    return;
+  }
 }
 
 void Exchange::onTimeout(std::uint32_t address) {
@@ -167,13 +221,33 @@ void Exchange::onTimeout(std::uint32_t address) {
     return o.request.address.number() == address;
   });
   if (it == outstanding_.end()) return;
-  if (it->attempts <= settings_.retries) {
-    ++it->attempts;
-    session_.SendRQ1(it->request.address, it->request.size);
-    arm(*it);
+  it->timerArmed = false;
+  if (it->probeDone) {
+    const auto done = std::move(it->probeDone);
+    outstanding_.erase(it);
+    done(false);
     return;
   }
-  const Address a = it->request.address;
+  if (it->attempts <= settings_.retries) {
+    ++it->attempts;
+    // A module may ignore a request for part of a block: the next asking is for the whole
+    // block, which every module answers, and the part is taken from it.
+    if (!it->part) {
+      if (auto whole = wholeBlockFor(it->request)) {
+        const std::uint32_t n = whole->request.address.number();
+        const bool taken = std::any_of(
+            outstanding_.begin(), outstanding_.end(),
+            [&](const Outstanding& o) { return &o != &*it && o.request.address.number() == n; });
+        if (!taken) {
+          it->request = whole->request;
+          it->part = whole->part;
+        }
+      }
+    }
+    send(*it);
+    return;
+  }
+  const Address a = it->part ? it->part->address : it->request.address;
   outstanding_.erase(it);
   std::string what = " No answer from the module: " + toHex(a);
   if (const auto at = decodeAddress(a)) what += " (" + describe(at->ref) + ")";
@@ -187,27 +261,34 @@ bool Exchange::waitsFor(const Address& address) const {
                      [&](const Outstanding& o) { return o.request.address == address; });
 }
 
-bool Exchange::answered(const Address& address, bool& duplicate) {
+bool Exchange::answered(const Address& address, std::span<const Byte> data, bool& duplicate) {
   duplicate = false;
   const std::uint32_t n = address.number();
+  const Micros now = scheduler_.now();
   const auto it = std::find_if(outstanding_.begin(), outstanding_.end(), [&](const Outstanding& o) {
     return o.request.address.number() == n;
   });
   if (it != outstanding_.end()) {
-    scheduler_.cancel(it->timer);
+    cancelTimer(*it);
     if (it->attempts > 1) {
-      extraAnswers_.emplace_back(n, it->attempts - 1);
+      std::erase_if(extraAnswers_, [&](const ExtraAnswers& e) { return e.address == n; });
+      extraAnswers_.push_back(
+          {n, it->attempts - 1, now + settings_.answerTimeout, {data.begin(), data.end()}});
       if (extraAnswers_.size() > 64) extraAnswers_.erase(extraAnswers_.begin());
     }
     outstanding_.erase(it);
     return true;
   }
-  for (auto e = extraAnswers_.begin(); e != extraAnswers_.end(); ++e) {
-    if (e->first == n) {
-      if (--e->second == 0) extraAnswers_.erase(e);
-      duplicate = true;
-      break;
-    }
+  const auto e = std::find_if(extraAnswers_.begin(), extraAnswers_.end(),
+                              [&](const ExtraAnswers& x) { return x.address == n; });
+  if (e == extraAnswers_.end()) return false;
+  // Only the same bytes, in time, are the late echo of an earlier asking; anything else is
+  // newer data and is stored.
+  if (now <= e->until && std::equal(data.begin(), data.end(), e->data.begin(), e->data.end())) {
+    duplicate = true;
+    if (--e->count == 0) extraAnswers_.erase(e);
+  } else {
+    extraAnswers_.erase(e);
   }
   return false;
 }
@@ -216,16 +297,52 @@ void Exchange::onDamagedAnswer(const Address& address) {
   const auto it = std::find_if(outstanding_.begin(), outstanding_.end(),
                                [&](const Outstanding& o) { return o.request.address == address; });
   if (it == outstanding_.end()) return;
-  scheduler_.cancel(it->timer);
+  cancelTimer(*it);
+  it->timerArmed = true;
   it->timer = scheduler_.after(Micros{0}, [this, n = address.number()] { onTimeout(n); });
 }
 
-void Exchange::onBlock(const Address& address, std::span<const Byte> data) {
+void Exchange::onBlock(const Address& address, std::span<const Byte> data, Source source) {
   const auto at = decodeAddress(address);
   if (!at) return;
+  if (source == Source::kModule) {
+    // The whole block asked in place of a part of it: the part is the answer.
+    const auto it =
+        std::find_if(outstanding_.begin(), outstanding_.end(),
+                     [&](const Outstanding& o) { return o.part && o.request.address == address; });
+    if (it != outstanding_.end()) {
+      const Request part = *it->part;
+      const auto partAt = decodeAddress(part.address);
+      const std::size_t length = part.size.number();
+      if (partAt && partAt->offset + length <= data.size()) {
+        cancelTimer(*it);
+        outstanding_.erase(it);
+        wholeBlocksOnly_ = true;
+        return handle(*partAt, data.subspan(partAt->offset, length), true);
+      }
+    }
+  }
+  std::function<void(bool)> probeDone;
+  if (source == Source::kModule) {
+    const auto it = std::find_if(
+        outstanding_.begin(), outstanding_.end(),
+        [&](const Outstanding& o) { return o.probeDone && o.request.address == address; });
+    if (it != outstanding_.end()) probeDone = std::move(it->probeDone);
+  }
   bool duplicate = false;
-  const bool waitedFor = answered(address, duplicate);
+  const bool waitedFor = source == Source::kModule && answered(address, data, duplicate);
   if (duplicate) return;  // the answer to a request asked twice: stored once already
+  if (probeDone) {
+    // A probe's answer is stored and leads no chain on.
+    handle(*at, data, false);
+    probeDone(true);
+    return;
+  }
+  handle(*at, data, waitedFor);
+}
+
+void Exchange::handle(const Located& located, std::span<const Byte> data, bool waitedFor) {
+  const Located* at = &located;
   const BlockRef& ref = at->ref;
 
   if (ref.kind == ItemKind::kSystem) {
@@ -268,6 +385,7 @@ void Exchange::refreshOnArrival(const BlockRef& ref) {
   } else {
     views.blockArrived(ref, Refresh::kBlock);
   }
+  if (hooks.blockArrived && !isUserKind(ref.kind)) hooks.blockArrived(ref);
   if (effect && ref.index == kTemporaryIndex &&
       ((ref.kind == ItemKind::kPatch &&
         (state == transfer::kPatchLabels || state == transfer::kPatchToReverb)) ||
@@ -386,7 +504,7 @@ void Exchange::nextInChain(const BlockRef& ref) {
           askBlock(rhythm ? ItemKind::kRhythm : ItemKind::kPatch, ref.repeat, 0x00, 0);
           return;
         }
-        if (ref.repeat < 15) return next(BlockId::kPart, ref.repeat + 1);
+        if (ref.repeat + 1 < session_.partCount()) return next(BlockId::kPart, ref.repeat + 1);
         return itemEnd(ref);
       }
       return endOperation();
@@ -429,9 +547,9 @@ void Exchange::itemEnd(const BlockRef& ref) {
     case transfer::kBulk:
       if ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
           ref.index < kTemporaryIndex) {
-        if (ref.index < 31) {
+        if (ref.index + 1 < session_.partCount()) {
           askBlock(ItemKind::kPerformance, 0, 0x20, ref.index + 1);
-        } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ItemKind::kPerformance, 31)) {
+        } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ItemKind::kPerformance, ref.index)) {
           endOperation();
         }
         return;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,9 @@ struct ExchangeSettings {
 enum class PartSound { kNone, kPatch, kRhythm };
 PartSound partSound(int bankSelectMsb);
 
+// Where a data set came from: the module, or the editor's own sender looping it back.
+enum class Source { kModule, kLoopBack };
+
 // The status text of a received block ("Buffer Patch Tone: 2 Received", ...).
 std::string receiveStatusText(const BlockRef& ref, std::span<const Byte> data);
 
@@ -81,15 +85,29 @@ class Exchange {
   // Sends a request; while an operation runs, the chain waits for its answer. Returns whether
   // anything was sent.
   bool ask(const std::optional<Request>& request);
+  // Asks once, outside any operation, with its own time-out and no retry: `done(true)` when
+  // the module answers (the block is stored as any answer is), `done(false)` when it is
+  // silent. Starting or ending an operation does not cancel it.
+  void probe(const Request& request, Micros timeout, std::function<void(bool answered)> done);
+
   bool askBlock(ItemKind kind, int index, int code, int repeat) {
     return ask(blockRequest(kind, index, code, repeat));
   }
 
-  // A block message from the module (or looped back), stored by the dispatcher's rule.
-  void onBlock(const Address& address, std::span<const Byte> data);
+  // A block message from the module (or looped back), stored by the dispatcher's rule. Only
+  // the module's data sets answer requests; a looped-back block is always stored.
+  void onBlock(const Address& address, std::span<const Byte> data, Source source = Source::kModule);
   // A Roland data set that failed its checks: when it answers a waited-for request, that
   // request is asked again at once.
   void onDamagedAnswer(const Address& address);
+
+  // Whether this module answers only requests for whole blocks. Learnt when a request for
+  // part of a block gets no answer and the whole block does; kept while the program runs.
+  bool wholeBlocksOnly() const { return wholeBlocksOnly_; }
+  void setWholeBlocksOnly(bool on) { wholeBlocksOnly_ = on; }
+
+  // Stops waiting for every request (STOP): nothing is asked again.
+  void stopWaiting() { forgetAll(); }
 
   // Set while a request is waited for.
   bool waiting() const { return !outstanding_.empty(); }
@@ -112,6 +130,9 @@ class Exchange {
     // operation window and the bulk dialogs listen.
     std::function<void(const std::string& reason)> operationEnded;
     std::function<void(const std::string& reason)> bulkEnded;
+    // A block of the temporary area or a part's item has been stored and announced to the
+    // windows; the parameter catalogue redisplays what shows it.
+    std::function<void(const BlockRef& ref)> blockArrived;
   };
   Hooks hooks;
 
@@ -120,12 +141,34 @@ class Exchange {
     Request request;
     int attempts = 1;
     Scheduler::TimerId timer = 0;
+    bool timerArmed = false;
+    std::uint64_t serial = 0;  // of the latest send, whose departure arms the time-out
+    // Set while the whole block is asked in place of a request for part of it: the part
+    // asked for, taken from the block when it arrives.
+    std::optional<Request> part;
+    // A probe: its own time-out, no retry, told of the outcome.
+    std::function<void(bool)> probeDone;
+    Micros timeout{0};
   };
-  void track(const Request& request);
-  void arm(Outstanding& o);
+  // An answer to a request asked more than once: the module may still answer the earlier
+  // askings with the same bytes until the time-out window after this answer ends.
+  struct ExtraAnswers {
+    std::uint32_t address = 0;
+    int count = 0;
+    Micros until{0};
+    std::vector<Byte> data;
+  };
+  Outstanding& track(const Request& request);
+  void send(Outstanding& o);
+  void armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros lastByte);
+  void cancelTimer(Outstanding& o);
   void onTimeout(std::uint32_t address);
-  // Returns true when the answer was waited for (and forgets it).
-  bool answered(const Address& address, bool& duplicate);
+  // The request for the whole block holding a partial request (which keeps it as `part`).
+  static std::optional<Outstanding> wholeBlockFor(const Request& partial);
+  void handle(const Located& at, std::span<const Byte> data, bool waitedFor);
+  // Returns true when the answer was waited for (and forgets it); `duplicate` is set for an
+  // extra answer of a request asked more than once, which is dropped.
+  bool answered(const Address& address, std::span<const Byte> data, bool& duplicate);
   void forgetAll();
 
   void followOn(const BlockRef& ref, std::span<const Byte> data);
@@ -138,9 +181,13 @@ class Exchange {
   ExchangeSettings settings_;
   SystemData* system_ = nullptr;
   std::vector<Outstanding> outstanding_;
-  // Addresses whose request was asked more than once and already answered: the extra
-  // answers that may still come are dropped, so a chain never runs twice.
-  std::vector<std::pair<std::uint32_t, int>> extraAnswers_;
+  std::uint64_t nextSerial_ = 1;
+  bool wholeBlocksOnly_ = false;
+  // Requests asked more than once and already answered: the extra answers that may still
+  // come are dropped, so a chain never runs twice.
+  std::vector<ExtraAnswers> extraAnswers_;
+  // Departures of requests still waiting in a pacing output outlive nothing they point to.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quillon

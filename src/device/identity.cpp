@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "device/requests.h"
+
 namespace quillon {
 
 Message identityRequest() {
@@ -44,11 +46,32 @@ void Identity::onReply(std::span<const Byte> m) {
       session_.setDeviceId(id);
       exchange_.startOperation(transfer::kNone);
       exchange_.ask(systemRequest(BlockId::kSetup));
+      learnPartCount();
     }
   }
   caption_ = "MIDI OK - " + text;
   session_.views().statusText(StatusTarget::kSetupCaption, caption_);
   session_.TransferState = transfer::kNone;
+}
+
+void Identity::setPartCountSetting(int parts) {
+  partCountSetting_ = parts == 16 || parts == 32 ? parts : 0;
+  if (partCountSetting_ != 0) {
+    session_.setPartCount(partCountSetting_);
+    session_.views().windowAction(WindowAction(Action::kPartCount, session_.partCount()));
+  }
+}
+
+void Identity::learnPartCount() {
+  if (partCountSetting_ != 0) return;
+  // Part 17's patch common: only a module with 32 parts has it.
+  const auto request = blockRequest(ItemKind::kPatch, 16, 0x00, 0);
+  if (!request) return;
+  exchange_.probe(*request, std::chrono::milliseconds(400), [this](bool answered) {
+    if (partCountSetting_ != 0) return;
+    session_.setPartCount(answered ? 32 : 16);
+    session_.views().windowAction(WindowAction(Action::kPartCount, session_.partCount()));
+  });
 }
 
 void Identity::onShortMessage(std::span<const Byte> m) {

@@ -27,12 +27,19 @@ class Identity {
   void onShortMessage(std::span<const Byte> message);
 
   bool online() const { return online_; }
+
+  // The module's part count: 0 learns it after each identity reply (part 17 answers only on a
+  // 32-part module), 16 or 32 sets it.
+  void setPartCountSetting(int parts);
+  int partCountSetting() const { return partCountSetting_; }
   const std::string& caption() const { return caption_; }
 
  private:
   Session& session_;
   Exchange& exchange_;
+  void learnPartCount();
   bool online_ = false;
+  int partCountSetting_ = 0;
   std::string caption_ = "Midi Setup";
 };
 

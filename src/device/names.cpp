@@ -23,4 +23,12 @@ std::vector<Byte> nameBytes(std::string_view text, std::size_t length) {
   return bytes;
 }
 
+std::string groupedNumber(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+    digits.insert(static_cast<std::size_t>(i), ",");
+  }
+  return digits;
+}
+
 }  // namespace quillon

@@ -18,4 +18,7 @@ std::string itemName(std::span<const Byte> item, std::size_t length = 12);
 // the module can't take (outside 32-126) become '?'.
 std::vector<Byte> nameBytes(std::string_view text, std::size_t length = 12);
 
+// A count as the user reads it: 1234567 -> "1,234,567".
+std::string groupedNumber(std::size_t n);
+
 }  // namespace quillon

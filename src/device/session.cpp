@@ -43,8 +43,8 @@ void Session::SendDT1LoopBack(const Address& address, std::span<const Byte> data
   if (loopBack_) loopBack_(m);
 }
 
-void Session::SendRQ1(const Address& address, const SizeField& size) {
-  LogAndSend(frameRQ1(SyxHeader_, address, size));
+void Session::SendRQ1(const Address& address, const SizeField& size, LeftHandler left) {
+  LogAndSend(frameRQ1(SyxHeader_, address, size), std::move(left));
 }
 
 void Session::SendRQ1(int a1, int a2, int a3, int a4, int s1, int s2, int s3, int s4) {
@@ -53,9 +53,18 @@ void Session::SendRQ1(int a1, int a2, int a3, int a4, int s1, int s2, int s3, in
   SendRQ1(Address{{b(a1), b(a2), b(a3), b(a4)}}, SizeField{{b(s1), b(s2), b(s3), b(s4)}});
 }
 
-void Session::LogAndSend(Message message) {
-  SentLog.add(message);
-  if (output_ != nullptr) output_->send(message, inBurst() ? Pace::kBurst : Pace::kEdit);
+void Session::LogAndSend(Message message, LeftHandler left) {
+  if (output_ == nullptr) {
+    SentLog.add(std::move(message));
+    if (left) left(Micros{0});
+    return;
+  }
+  output_->send(
+      message, inBurst() ? Pace::kBurst : Pace::kEdit,
+      [this, left = std::move(left)](std::span<const Byte> sent, Micros lastByte, Fate fate) {
+        if (fate == Fate::kLeft) SentLog.add(Message(sent.begin(), sent.end()));
+        if (left) left(fate == Fate::kLeft ? lastByte : Micros{0});
+      });
 }
 
 }  // namespace quillon

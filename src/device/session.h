@@ -14,6 +14,8 @@
 #include "device/image.h"
 #include "device/sysex.h"
 #include "device/views.h"
+#include "device/window_registry.h"
+#include "midi/scheduler.h"
 
 namespace quillon {
 
@@ -80,7 +82,9 @@ class Session {
   static constexpr std::string_view LineBreak = "\r\n";
   int keyboardOctaveBase = 48;
   int keyboardVelocity = 100;
+  int keyboardChannel = 0;  // the on-screen keyboard's channel, 0-15
   EditContext edit;
+  WindowRegistry windows;  // WinState of every editor window
   Clipboards clips;
   UserNames userNames;
   // Patch type (common offset 13: 0 "4-TONES", 1 "MULTI-PARTIAL") of each part patch and the
@@ -98,7 +102,8 @@ class Session {
   Views& views() { return *views_; }
   void setViews(Views& views) { views_ = &views; }
 
-  // The module's output port; messages sent while none is set are logged only.
+  // The module's output port; messages sent while none is set are logged only. A port that
+  // queues messages must not outlive the session while any wait in it.
   void setOutput(MidiPort* port) { output_ = port; }
   MidiPort* output() const { return output_; }
 
@@ -109,11 +114,17 @@ class Session {
   void SendDT1(const Address& address, std::span<const Byte> data);
   // The same, then hands the message to the dispatcher as if the module had sent it.
   void SendDT1LoopBack(const Address& address, std::span<const Byte> data);
+  // Told when a message's last byte will have left the cable (from now): a request's time-out
+  // starts then.
+  using LeftHandler = std::function<void(Micros lastByte)>;
+
   // Frames a data request, logs and sends it.
-  void SendRQ1(const Address& address, const SizeField& size);
+  void SendRQ1(const Address& address, const SizeField& size, LeftHandler left = {});
   void SendRQ1(int a1, int a2, int a3, int a4, int s1, int s2, int s3, int s4);
-  // Appends to SentLog (dropping the oldest beyond 250) and hands the message to the output.
-  void LogAndSend(Message message);
+  // Hands the message to the output and appends what leaves to SentLog (dropping the oldest
+  // beyond 250): a pacing output may replace a waiting edit by a newer one, and the log shows
+  // what really left. `left` is told when the message has left (at once without an output).
+  void LogAndSend(Message message, LeftHandler left = {});
 
   // While a Burst lives, data sets go out paced as a burst (bank transmits, writes, pastes).
   class Burst {

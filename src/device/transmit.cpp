@@ -1,5 +1,6 @@
 #include "device/transmit.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "device/names.h"
@@ -113,7 +114,10 @@ bool Transmit::sendItem(ItemKind kind, int index, std::span<const Byte> item, bo
       if (patchType != 0) continue;
     }
     if (b.id == BlockId::kSplitKey && patchType != 1) continue;
-    for (int r = 0; r < b.count; ++r) {
+    // A performance's parts beyond the module's own go nowhere.
+    const int count =
+        b.id == BlockId::kPart ? std::min<int>(b.count, session_.partCount()) : b.count;
+    for (int r = 0; r < count; ++r) {
       const std::size_t at = b.itemOffset + std::size_t{b.size} * static_cast<std::size_t>(r);
       sendBlock({kind, index, b.id, r}, 0, item.subspan(at, b.size),
                 loopBackAll || b.id == BlockId::kCommon);
@@ -162,7 +166,8 @@ bool Transmit::writeUserItem(ItemKind userKind, int n, std::span<const Byte> ite
 
 void Transmit::sendAllPerformanceData(const Progress& progress) {
   session_.TransferState = transfer::kNone;
-  if (progress) progress(1, 33);
+  const int steps = session_.partCount() + 1;
+  if (progress) progress(1, steps);
   Session::Burst burst(session_);
   const auto perf = readItem(session_.images, ItemKind::kPerformance, 0);
   for (const BlockDef& b : blocksOf(Layout::kPerformance)) {
@@ -174,11 +179,11 @@ void Transmit::sendAllPerformanceData(const Progress& progress) {
     }
   }
   const BlockDef* part = findBlock(Layout::kPerformance, BlockId::kPart);
-  for (int p = 0; p < 32; ++p) {
+  for (int p = 0; p < session_.partCount(); ++p) {
     const auto bytes =
         readBlock(session_.images, {ItemKind::kPerformance, 0, BlockId::kPart, p}, 0, part->size);
     sendBlock({ItemKind::kPerformance, 0, BlockId::kPart, p}, 0, bytes, true);
-    if (progress) progress(p + 2, 33);
+    if (progress) progress(p + 2, steps);
     switch (partSound(bytes[4])) {
       case PartSound::kPatch:
         sendItem(ItemKind::kPatch, p, readItem(session_.images, ItemKind::kPatch, p), true);
@@ -191,7 +196,7 @@ void Transmit::sendAllPerformanceData(const Progress& progress) {
     }
     exchange_.showStatus(session_.ReceiveStatus);
   }
-  if (progress) progress(33, 33);
+  if (progress) progress(steps, steps);
 }
 
 void Transmit::writeToUser(ItemKind userKind, int location) {
@@ -199,8 +204,8 @@ void Transmit::writeToUser(ItemKind userKind, int location) {
   const BlockRef common = shownCommon(session_, itemDef(userKind).layout);
   session_.writeTarget = location;
   exchange_.startOperation(transfer::kWriteUser);
-  writeItem(session_.images, userKind, location,
-            readItem(session_.images, common.kind, common.index));
+  // XV_UserData takes the item only when it is written: a refresh that fails leaves both the
+  // module's and the image's user location as they were.
   exchange_.askBlock(common.kind, common.index, 0x00, 0);
 }
 
@@ -264,6 +269,26 @@ void renameShownItem(Session& session, const WriteWindow& window, std::string_vi
   const BlockRef common = shownCommon(session, itemDef(window.userKind).layout);
   writeBlock(session.images, common, 0, name);
   session.SendDT1(*blockAddress(common), name);
+}
+
+std::string unsentText(std::span<const Message> dropped) {
+  if (dropped.empty()) return {};
+  std::size_t bytes = 0;
+  std::vector<std::string> items;
+  for (const Message& m : dropped) {
+    bytes += m.size();
+    const Parsed p = parseExclusive(m);
+    if (!p.message) continue;
+    const auto at = decodeAddress(p.message->address);
+    if (!at) continue;
+    std::string item = describeItem(at->ref.kind, at->ref.index);
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+  }
+  std::string text = "Not sent: " + groupedNumber(dropped.size()) +
+                     (dropped.size() == 1 ? " message (" : " messages (") + groupedNumber(bytes) +
+                     " bytes)";
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " for " : ", ") + items[i];
+  return text + ".";
 }
 
 }  // namespace quillon

@@ -53,8 +53,8 @@ class Transmit {
   // The temporary performance and each part's own patch or rhythm set, from XV_Buffer.
   void sendAllPerformanceData(const Progress& progress);
 
-  // Writes the shown performance, patch or rhythm set to user location `location`: copies it
-  // into XV_UserData, fetches it from the module's temporary area, then sends it.
+  // Writes the shown performance, patch or rhythm set to user location `location`: fetches it
+  // from the module's temporary area, then copies it into XV_UserData and sends it.
   void writeToUser(ItemKind userKind, int location);
   // Paste and write: the clipboard's whole item of the copy kind to user location `location`.
   bool pasteAndWrite(int copyKind, int location);
@@ -74,6 +74,10 @@ class Transmit {
   Session& session_;
   Exchange& exchange_;
 };
+
+// What a list of messages that never left would have done, for the user: "Not sent: 40
+// messages (5,420 bytes) for User Rhythm: 3, Rhythm." Empty for an empty list.
+std::string unsentText(std::span<const Message> dropped);
 
 // The user kind that holds items of this kind's layout.
 ItemKind userKindOf(Layout layout);

@@ -31,6 +31,7 @@ enum class Refresh {
   kEffectLabels,  // the patch or rhythm window's effect labels (type, parameters, output)
   kKeyListName,   // the rhythm window's key list row gets the tone's name
   kBankRow,       // the user bank list row of this item (name, category)
+  kWave,          // the wave display of a tone or rhythm tone: its wave fields changed
 };
 
 // Structural things only the windows can do.
@@ -43,6 +44,12 @@ enum class Action {
   kShowPerformance,      // a, b, c = bank select MSB, LSB, program number
   kShowPatch,            // a, b, c = bank select MSB, LSB, program number
   kMasterSwitches,       // the effect master switch pictures (setup offsets 10-12)
+  kPartCount,            // a = the module's performance parts (16 or 32), learnt or set
+  kOpenWindow,           // text = the window to show
+  kCloseWindow,          // text = the window to hide, when it is open
+  kPatchType,            // a = 0 four tones, 1 split keys: the patch windows' tone controls
+  kPartPatch,            // a = part: its sound cells changed (bank, number, name, category, kind)
+  kReserveCaption,       // text = the voice reserve window's caption
 };
 
 struct WindowAction {

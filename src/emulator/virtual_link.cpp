@@ -92,11 +92,14 @@ void VirtualLink::toModule(std::vector<Byte> message) {
 
 void VirtualLink::fromModule(Message message, Micros ready) {
   std::uniform_real_distribution<double> chance(0.0, 1.0);
-  if (model_.dropAnswers > 0 && chance(random_) < model_.dropAnswers) {
+  const Fault fault = fault_ ? fault_(message) : Fault::kNone;
+  if (fault == Fault::kDrop || (model_.dropAnswers > 0 && chance(random_) < model_.dropAnswers)) {
     ++stats_.dropped;
     return;
   }
-  if (model_.corruptAnswers > 0 && chance(random_) < model_.corruptAnswers && message.size() >= 3) {
+  if ((fault == Fault::kCorrupt ||
+       (model_.corruptAnswers > 0 && chance(random_) < model_.corruptAnswers)) &&
+      message.size() >= 3) {
     message[message.size() - 2] ^= 0x01;
     ++stats_.corrupted;
   }

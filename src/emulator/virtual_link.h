@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -38,6 +39,13 @@ class VirtualLink {
   MidiPort& output();
   MidiPort& input();
 
+  // What happens to one answer on its way back, decided before the random model: tests pick
+  // exact answers to lose or damage.
+  enum class Fault { kNone, kDrop, kCorrupt };
+  void setFault(std::function<Fault(std::span<const Byte> answer)> fault) {
+    fault_ = std::move(fault);
+  }
+
   // A module that is switched off receives and answers nothing.
   void setPowered(bool on) { powered_ = on; }
   void setModel(const LinkModel& model);
@@ -66,6 +74,7 @@ class VirtualLink {
   LinkModel model_;
   std::mt19937 random_;
   bool powered_ = true;
+  std::function<Fault(std::span<const Byte>)> fault_;
   Micros outBusyUntil_{0};
   Micros inBusyUntil_{0};
   Stats stats_;

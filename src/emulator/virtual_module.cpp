@@ -12,10 +12,11 @@ namespace {
 // The requests the module answers besides whole blocks: the first bytes of a common block
 // (the name reads: 12 to 14 bytes), a part's bank select and program (3 bytes from offset 4)
 // and the first chorus parameters (4 bytes).
-bool answerable(const Located& at, std::size_t length) {
+bool answerable(const Located& at, std::size_t length, bool wholeBlocksOnly) {
   const auto block = locate(at.ref);
   if (!block) return false;
   if (at.offset == 0 && length == block->size) return true;
+  if (wholeBlocksOnly) return false;
   switch (at.ref.block) {
     case BlockId::kCommon:
       return at.offset == 0 && length >= 12 && length <= 14;
@@ -33,6 +34,16 @@ bool answerable(const Located& at, std::size_t length) {
 Message identityReply(Byte deviceId) {
   return {0xF0, 0x7E, deviceId, 0x06, 0x02, 0x41, 0x10, 0x01,
           0x00, 0x00, 0x00,     0x01, 0x00, 0x00, 0xF7};
+}
+
+bool VirtualModule::exists(const Located& at) const {
+  const BlockRef& r = at.ref;
+  if (r.block == BlockId::kPart && r.repeat >= parts_) return false;
+  if ((r.kind == ItemKind::kPatch || r.kind == ItemKind::kRhythm) && r.index >= parts_ &&
+      r.index != kTemporaryIndex) {
+    return false;
+  }
+  return true;
 }
 
 void VirtualModule::note(const std::string& text) {
@@ -60,6 +71,12 @@ std::vector<Message> VirtualModule::receive(std::span<const Byte> m) {
     return {};
   }
   if (e.command == kCommandDT1) {
+    const auto target = decodeAddress(e.address);
+    if (target && !exists(*target)) {
+      ++counters_.ignored;
+      note("DT1 " + toHex(e.address) + ": this model has no " + describe(target->ref));
+      return {};
+    }
     const auto stored = writeAtAddress(memory_, e.address, e.body);
     if (stored) {
       ++counters_.stored;
@@ -74,7 +91,7 @@ std::vector<Message> VirtualModule::receive(std::span<const Byte> m) {
   if (e.command == kCommandRQ1 && e.body.size() == 4) {
     const std::size_t length = SizeField{{e.body[0], e.body[1], e.body[2], e.body[3]}}.number();
     const auto at = decodeAddress(e.address);
-    if (at && answerable(*at, length)) {
+    if (at && exists(*at) && answerable(*at, length, wholeBlocksOnly_)) {
       if (auto data = readAtAddress(memory_, e.address, length)) {
         ++counters_.answered;
         note("RQ1 " + toHex(e.address) + " " + std::to_string(length) +

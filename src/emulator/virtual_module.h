@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "device/address.h"
 #include "device/image.h"
 #include "device/sysex.h"
 
@@ -23,6 +24,13 @@ class VirtualModule {
   const Images& memory() const { return memory_; }
   Byte deviceId() const { return deviceId_; }
   void setDeviceId(Byte id) { deviceId_ = id; }
+
+  // Performance parts of the model: 16 (XV-5050) or 32 (XV-5080). Requests and data sets for
+  // parts it does not have are ignored, as the module ignores addresses outside its map.
+  void setPartCount(int parts) { parts_ = parts == 32 ? 32 : 16; }
+  int partCount() const { return parts_; }
+  // A module that answers only requests for whole blocks, never for part of one.
+  void setWholeBlocksOnly(bool on) { wholeBlocksOnly_ = on; }
 
   // Handles one whole message from the host and returns what the module sends back (none
   // or one message).
@@ -50,7 +58,10 @@ class VirtualModule {
  private:
   void note(const std::string& text);
   Images memory_;
+  bool exists(const Located& at) const;
   Byte deviceId_;
+  int parts_ = 16;
+  bool wholeBlocksOnly_ = false;
   Counters counters_;
   std::function<void(const std::string&)> trace_;
 };

@@ -17,11 +17,14 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "usage: xv-module [--api jack|alsa] [--load FILE]... [--device-id N]\n"
-         "                 [--latency MS] [--name CLIENT] [--verbose]\n"
+         "                 [--latency MS] [--parts 16|32] [--whole-blocks] [--name CLIENT]\n"
+         "                 [--verbose]\n"
          "  --load FILE     a user memory image (426,825 bytes, userxv5.dat) or a temporary\n"
          "                  area image (638,467 bytes, buffxv5.dat)\n"
          "  --device-id N   the id the module shows (17-32) or its byte (0x10-0x1F); 17\n"
-         "  --latency MS    time from a request to its answer; 0\n";
+         "  --latency MS    time from a request to its answer; 0\n"
+         "  --parts N       performance parts of the model: 16 (XV-5050) or 32 (XV-5080); 16\n"
+         "  --whole-blocks  answer only requests for whole blocks, never for part of one\n";
 }
 
 void onSignal(int) {
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool verbose = cli::takeFlag(args, "--verbose");
+  const bool wholeBlocks = cli::takeFlag(args, "--whole-blocks");
+  const std::string parts = cli::takeOption(args, "--parts", "16");
   const auto api = parseMidiApi(cli::takeOption(args, "--api", "default"));
   const int id = cli::takeDeviceId(args, kDefaultDeviceId);
   const std::string client = cli::takeOption(args, "--name", "xv-module");
@@ -48,13 +53,16 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> loads;
   for (std::string f; !(f = cli::takeOption(args, "--load", "")).empty();) loads.push_back(f);
-  if (!api || id < 0 || latencyMs < 0 || latencyMs > 10'000 || !args.empty()) {
+  if (!api || id < 0 || latencyMs < 0 || latencyMs > 10'000 || !args.empty() ||
+      (parts != "16" && parts != "32")) {
     usage(std::cerr);
     return 2;
   }
 
   VirtualModule module(static_cast<Byte>(id));
   module.initialiseNames();
+  module.setPartCount(parts == "32" ? 32 : 16);
+  module.setWholeBlocksOnly(wholeBlocks);
   for (const std::string& path : loads) {
     const auto read = readWholeFile(path, kBufferSize);
     const bool ok = read.bytes && (read.bytes->size() == kUserSize
@@ -83,10 +91,15 @@ int main(int argc, char** argv) {
   in.setWakeHandler([&] { loop.after(Micros{0}, [&] { in.drain(); }); });
   in.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
   out.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
+  std::size_t answering = 0;  // answers waiting for their latency
   in.setInputHandler([&](std::span<const Byte> message) {
     for (Message& answer : module.receive(message)) {
+      ++answering;
       loop.after(std::chrono::milliseconds(latencyMs),
-                 [&out, answer = std::move(answer)] { out.send(answer); });
+                 [&out, &answering, answer = std::move(answer)] {
+                   out.send(answer);
+                   --answering;
+                 });
     }
   });
 
@@ -95,6 +108,14 @@ int main(int argc, char** argv) {
   std::cout << "xv-module: serving " << in.openName() << " and " << out.openName() << " (device id "
             << id + 1 << ")" << std::endl;
   loop.run();
+  // Answers already on their way still leave.
+  EventLoop::clearStop();
+  loop.restart();
+  for (int i = 0; i < 40 && answering > 0; ++i) {
+    loop.after(std::chrono::milliseconds(50), [&] { loop.stop(); });
+    loop.run(std::chrono::milliseconds(100));
+    loop.restart();
+  }
   std::cout << "xv-module: " << module.counters().messages << " messages, "
             << module.counters().answered << " answered, " << module.counters().stored << " stored"
             << std::endl;

@@ -1,6 +1,7 @@
 #include "files/data_file.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 
 namespace quillon {
@@ -27,18 +28,23 @@ constexpr std::array<DataKind, 9> kLoadOrder{
     DataKind::kRhythmBank,
 };
 
-std::string numbered(const char* prefix, int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%s%03d", prefix, n);
-  return text;
+// "Patch U:" and 7 -> "Patch U:007" with as many digits as the bank lists show (three for
+// 128 patches, two for 64 performances and 4 rhythm sets).
+std::string numbered(std::string_view prefix, int n, int digits) {
+  std::string number = std::to_string(n);
+  if (static_cast<int>(number.size()) < digits) {
+    number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
+  }
+  return std::string(prefix) + number;
 }
 
 void addBank(std::vector<NamedItem>& out, std::span<const Byte> bytes, std::size_t size, int count,
-             const char* prefix) {
+             std::string_view prefix) {
+  const int digits = count > 99 ? 3 : 2;
   for (int i = 0; i < count; ++i) {
     const std::size_t at = size * static_cast<std::size_t>(i);
     if (at + 12 > bytes.size()) return;
-    out.push_back({numbered(prefix, i + 1), itemName(bytes.subspan(at, 12))});
+    out.push_back({numbered(prefix, i + 1, digits), itemName(bytes.subspan(at, 12))});
   }
 }
 
@@ -57,6 +63,38 @@ std::optional<DataKind> kindByLength(std::size_t length) {
     if (dataKindDef(k).length == length) return k;
   }
   return std::nullopt;
+}
+
+FileKind classifyContent(std::span<const Byte> head, std::size_t length) {
+  // Every byte of a data file is a parameter byte (0-127), so content that starts with a
+  // status byte is never one, whatever its length.
+  if (head.size() >= 4 && head[0] == 'M' && head[1] == 'T' && head[2] == 'h' && head[3] == 'd') {
+    return {FileFormat::kMidiFile, std::nullopt};
+  }
+  if (!head.empty() && head[0] == 0xF0) return {FileFormat::kExclusive, std::nullopt};
+  if (!head.empty() && head[0] > 127) return {FileFormat::kUnknown, std::nullopt};
+  if (const auto kind = kindByLength(length)) return {FileFormat::kDataFile, kind};
+  return {FileFormat::kUnknown, std::nullopt};
+}
+
+std::optional<DataKind> kindByExtension(std::string_view path) {
+  for (const DataKindDef& def : dataKinds()) {
+    if (hasExtension(path, def.extension)) return def.kind;
+  }
+  return std::nullopt;
+}
+
+bool hasExtension(std::string_view path, std::string_view extension) {
+  if (path.size() <= extension.size() + 1) return false;
+  const std::string_view tail = path.substr(path.size() - extension.size());
+  if (path[path.size() - extension.size() - 1] != '.') return false;
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(tail[i])) !=
+        std::tolower(static_cast<unsigned char>(extension[i]))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::vector<NamedItem> namesIn(DataKind kind, std::span<const Byte> bytes) {

@@ -38,6 +38,20 @@ const DataKindDef& dataKindDef(DataKind kind);
 // The kind of a file of this length, trying the lengths in the editor's load order.
 std::optional<DataKind> kindByLength(std::size_t length);
 
+// What a file holds, told by its first bytes first and its length second: a Standard MIDI
+// File starts with "MThd", an exclusive file with F0h, and a data file (never starting with a
+// byte above 127) has one of the nine lengths. Every command and the program's loader ask this.
+enum class FileFormat { kDataFile, kExclusive, kMidiFile, kUnknown };
+struct FileKind {
+  FileFormat format = FileFormat::kUnknown;
+  std::optional<DataKind> dataKind;  // for kDataFile
+};
+FileKind classifyContent(std::span<const Byte> head, std::size_t length);
+
+// The data kind a file name's extension names (".xbt" ...), case ignored.
+std::optional<DataKind> kindByExtension(std::string_view path);
+bool hasExtension(std::string_view path, std::string_view extension);
+
 // A name found in a data file: where it stands and the 12 characters of the name.
 struct NamedItem {
   std::string label;  // "U:001", "Part 5 Patch", "Temporary Patch", ...

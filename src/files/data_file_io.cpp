@@ -96,7 +96,13 @@ std::vector<Byte> sliceBytes(const Images& images, DataKind kind, const EditCont
 LoadOutcome loadBytesByLength(Images& images, const EditContext& edit,
                               std::span<const Byte> bytes) {
   LoadOutcome out;
-  out.kind = kindByLength(bytes.size());
+  const FileKind what =
+      classifyContent(bytes.first(std::min<std::size_t>(bytes.size(), 4)), bytes.size());
+  if (what.format == FileFormat::kExclusive || what.format == FileFormat::kMidiFile) {
+    out.error = "an exclusive or MIDI file, not a data file";
+    return out;
+  }
+  out.kind = what.dataKind;
   if (!out.kind) {
     out.error = "no data file has " + std::to_string(bytes.size()) + " bytes";
     return out;

@@ -2,16 +2,17 @@
 
 namespace quillon {
 
-void MidiPort::send(std::span<const std::uint8_t> message, Pace pace) {
+void MidiPort::send(std::span<const std::uint8_t> message, Pace pace, const Departure& departed) {
   if (direction_ != Direction::kOutput) {
     reportError("This port can't send.");
-    return;
-  }
-  if (!isOpen()) {
+  } else if (!isOpen()) {
     reportError("The output port is closed: the message was not sent.");
+  } else {
+    deliver(message, pace, departed);
     return;
   }
-  deliver(message, pace);
+  // It will never leave; whoever waits for it must not wait for ever.
+  if (departed) departed(message, std::chrono::microseconds{0}, Fate::kLeft);
 }
 
 void MidiPort::setWakeHandler(WakeHandler handler) {

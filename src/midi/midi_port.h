@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -19,6 +20,19 @@ namespace quillon {
 // How an outgoing message may be paced: edits and requests go out at once, data sets of a
 // burst (bank transmits, writes) keep a gap the module needs.
 enum class Pace { kEdit, kBurst };
+
+// What became of a message handed to an output.
+enum class Fate {
+  kLeft,     // handed to the port (or found the port closed: it will not be sent again)
+  kDropped,  // discarded before it left, or replaced in the queue by a newer edit
+};
+
+// Told once per message, on the owner's thread, when the message has left the output (with the
+// bytes that left, which a pacing output may have replaced by a newer edit of the same
+// parameter) or was dropped. `lastByte` is how long from now its last byte takes to cross the
+// cable: a request's time-out starts then.
+using Departure = std::function<void(std::span<const std::uint8_t> sent,
+                                     std::chrono::microseconds lastByte, Fate)>;
 
 struct PortResult {
   bool ok = true;
@@ -50,8 +64,9 @@ class MidiPort {
   virtual std::string openName() const = 0;
 
   // Output: sends one whole message. On a closed port the error handler is told; nothing
-  // stops the program.
-  void send(std::span<const std::uint8_t> message, Pace pace = Pace::kEdit);
+  // stops the program. `departed` is told when the message leaves (see Departure).
+  void send(std::span<const std::uint8_t> message, Pace pace = Pace::kEdit,
+            const Departure& departed = {});
 
   // Input: the handler for each message, run by drain() on the owner's thread.
   void setInputHandler(InputHandler handler) { input_ = std::move(handler); }
@@ -84,8 +99,12 @@ class MidiPort {
   // Any thread: the error handler is told on the owner's thread by the next drain().
   void postError(std::string text);
   virtual void sendNow(std::span<const std::uint8_t> message) = 0;
-  // Hands an accepted message on; a pacing port queues it instead.
-  virtual void deliver(std::span<const std::uint8_t> message, Pace) { sendNow(message); }
+  // Hands an accepted message on; a pacing port queues it instead and tells `departed` when
+  // it leaves.
+  virtual void deliver(std::span<const std::uint8_t> message, Pace, const Departure& departed) {
+    sendNow(message);
+    if (departed) departed(message, std::chrono::microseconds{0}, Fate::kLeft);
+  }
 
  private:
   Direction direction_;

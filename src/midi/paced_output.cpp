@@ -3,6 +3,27 @@
 #include <algorithm>
 
 namespace quillon {
+namespace {
+
+// A Roland data set: F0 41 dev model(2) 12 address(4) data... sum F7.
+bool isDataSet(std::span<const std::uint8_t> m) {
+  return m.size() >= 12 && m[0] == 0xF0 && m[1] == 0x41 && m[5] == 0x12;
+}
+
+// The 7-bit address as one number, so ranges can be compared.
+std::uint32_t addressOf(std::span<const std::uint8_t> m) {
+  return (std::uint32_t{m[6]} << 21) | (std::uint32_t{m[7]} << 14) | (std::uint32_t{m[8]} << 7) |
+         std::uint32_t{m[9]};
+}
+
+bool overlaps(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  if (!isDataSet(a) || !isDataSet(b)) return false;
+  const std::uint32_t a0 = addressOf(a), a1 = a0 + static_cast<std::uint32_t>(a.size() - 12);
+  const std::uint32_t b0 = addressOf(b), b1 = b0 + static_cast<std::uint32_t>(b.size() - 12);
+  return a0 < b1 && b0 < a1;
+}
+
+}  // namespace
 
 PacedOutput::PacedOutput(Scheduler& scheduler, MidiPort& inner, PacingSettings settings)
     : MidiPort(Direction::kOutput), scheduler_(scheduler), inner_(inner), settings_(settings) {
@@ -14,8 +35,7 @@ PacedOutput::~PacedOutput() {
 }
 
 void PacedOutput::close() {
-  // What has not left yet is dropped with the port.
-  queue_.clear();
+  (void)discardQueued();
   inner_.close();
 }
 
@@ -23,41 +43,34 @@ void PacedOutput::sendNow(std::span<const std::uint8_t> message) {
   inner_.send(message);
 }
 
-void PacedOutput::deliver(std::span<const std::uint8_t> message, Pace pace) {
-  queue_.push_back({{message.begin(), message.end()}, pace});
+void PacedOutput::deliver(std::span<const std::uint8_t> message, Pace pace,
+                          const Departure& departed) {
+  if (pace == Pace::kEdit && settings_.coalesceEdits && coalesce(message, departed)) return;
+  queue_.push_back({{message.begin(), message.end()}, pace, departed});
   pump();
 }
 
-PacedOutput::QueueState PacedOutput::queued() const {
-  QueueState state;
-  state.messages = queue_.size();
-  Micros at = scheduler_.now();
-  Micros last = lastSent_;
-  std::size_t lastSize = lastSize_;
-  for (const Waiting& w : queue_) {
-    state.bytes += w.message.size();
-    Micros due = at;
-    if (w.pace == Pace::kBurst && last >= Micros{0}) {
-      due = std::max(due, last + wireTime(lastSize) + settings_.burstGap);
+bool PacedOutput::coalesce(std::span<const std::uint8_t> message, const Departure& departed) {
+  if (!isDataSet(message)) return false;
+  // The newest waiting data set of the same parameter (same header, address and length) takes
+  // the new bytes, unless something queued after it writes any of those bytes: then the order
+  // matters and the edit queues behind it.
+  for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+    const std::vector<std::uint8_t>& w = it->message;
+    const bool same = w.size() == message.size() && isDataSet(w) &&
+                      std::equal(w.begin(), w.begin() + 10, message.begin());
+    if (same) {
+      Departure replaced = std::move(it->departed);
+      const std::vector<std::uint8_t> old = std::move(it->message);
+      it->message.assign(message.begin(), message.end());
+      it->departed = departed;
+      ++stats_.coalesced;
+      if (replaced) replaced(old, Micros{0}, Fate::kDropped);
+      return true;
     }
-    last = due;
-    lastSize = w.message.size();
-    at = due;
+    if (overlaps(w, message)) return false;
   }
-  if (!queue_.empty()) state.estimated = at + wireTime(lastSize) - scheduler_.now();
-  return state;
-}
-
-std::vector<std::vector<std::uint8_t>> PacedOutput::discardQueued() {
-  std::vector<std::vector<std::uint8_t>> dropped;
-  dropped.reserve(queue_.size());
-  for (Waiting& w : queue_) dropped.push_back(std::move(w.message));
-  queue_.clear();
-  if (timerArmed_) {
-    scheduler_.cancel(timer_);
-    timerArmed_ = false;
-  }
-  return dropped;
+  return false;
 }
 
 Micros PacedOutput::wireTime(std::size_t bytes) const {
@@ -65,19 +78,51 @@ Micros PacedOutput::wireTime(std::size_t bytes) const {
   return Micros{static_cast<std::int64_t>(bytes) * 10'000'000 / settings_.assumedBaud};
 }
 
-Micros PacedOutput::earliest(const Waiting& w) const {
-  if (w.pace != Pace::kBurst || lastSent_ < Micros{0}) return Micros{0};
-  return lastSent_ + wireTime(lastSize_) + settings_.burstGap;
+Micros PacedOutput::due(const Waiting& w, Micros wireFree, bool anySent) const {
+  if (!anySent) return Micros{0};
+  return w.pace == Pace::kBurst ? wireFree + settings_.burstGap : wireFree;
+}
+
+PacedOutput::QueueState PacedOutput::queued() const {
+  QueueState state;
+  state.messages = queue_.size();
+  const Micros now = scheduler_.now();
+  Micros wireFree = wireFree_;
+  bool anySent = anySent_;
+  for (const Waiting& w : queue_) {
+    state.bytes += w.message.size();
+    const Micros at = std::max(now, due(w, wireFree, anySent));
+    wireFree = at + wireTime(w.message.size());
+    anySent = true;
+  }
+  if (!queue_.empty()) state.estimated = wireFree - now;
+  return state;
+}
+
+std::vector<std::vector<std::uint8_t>> PacedOutput::discardQueued() {
+  std::deque<Waiting> dropped;
+  dropped.swap(queue_);
+  if (timerArmed_) {
+    scheduler_.cancel(timer_);
+    timerArmed_ = false;
+  }
+  std::vector<std::vector<std::uint8_t>> messages;
+  messages.reserve(dropped.size());
+  for (Waiting& w : dropped) {
+    if (w.departed) w.departed(w.message, Micros{0}, Fate::kDropped);
+    messages.push_back(std::move(w.message));
+  }
+  return messages;
 }
 
 void PacedOutput::pump() {
   while (!queue_.empty()) {
-    const Micros due = earliest(queue_.front());
     const Micros now = scheduler_.now();
-    if (due > now) {
+    const Micros at = due(queue_.front(), wireFree_, anySent_);
+    if (at > now) {
       if (!timerArmed_) {
         timerArmed_ = true;
-        timer_ = scheduler_.after(due - now, [this] {
+        timer_ = scheduler_.after(at - now, [this] {
           timerArmed_ = false;
           pump();
         });
@@ -86,9 +131,12 @@ void PacedOutput::pump() {
     }
     Waiting w = std::move(queue_.front());
     queue_.pop_front();
-    lastSent_ = now;
-    lastSize_ = w.message.size();
+    const Micros wire = wireTime(w.message.size());
+    anySent_ = true;
+    wireFree_ = now + wire;
+    ++stats_.sent;
     inner_.send(w.message);
+    if (w.departed) w.departed(w.message, wire, Fate::kLeft);
   }
 }
 

@@ -1,7 +1,9 @@
-// An output port in front of another that paces bursts. Messages leave strictly in the order
-// they were sent. A data set of a burst waits until the previous message has had time to
-// cross a MIDI cable and then a further gap, because the module drops exclusive messages that
-// follow each other too closely; edits and requests wait only for what is queued before them.
+// An output port in front of another that paces what goes to the module. Messages leave
+// strictly in the order they were sent, and one at a time: a message leaves when the previous
+// one has crossed the MIDI cable. A data set of a burst (bank transmits, writes) waits a
+// further gap, because the module drops exclusive messages that follow each other too closely.
+// An edit that finds an older edit of the same parameter still waiting takes its place, so a
+// dragged slider never piles up behind a slow cable.
 #pragma once
 
 #include <deque>
@@ -14,7 +16,8 @@ namespace quillon {
 
 struct PacingSettings {
   Micros burstGap = std::chrono::milliseconds(20);  // silence before each data set of a burst
-  int assumedBaud = 31'250;  // the cable's speed, to know when a message has left; 0: ignore
+  int assumedBaud = 31'250;   // the cable's speed, to know when a message has left; 0: ignore
+  bool coalesceEdits = true;  // a waiting edit of the same parameter is replaced by a newer one
 };
 
 class PacedOutput final : public MidiPort {
@@ -24,6 +27,7 @@ class PacedOutput final : public MidiPort {
 
   std::vector<std::string> portNames() override { return inner_.portNames(); }
   [[nodiscard]] PortResult open(int index) override { return inner_.open(index); }
+  // Drops what has not left yet (use queued() and drain first to send it) and closes.
   void close() override;
   bool isOpen() const override { return inner_.isOpen(); }
   std::string openName() const override { return inner_.openName(); }
@@ -43,27 +47,37 @@ class PacedOutput final : public MidiPort {
   // not sent.
   std::vector<std::vector<std::uint8_t>> discardQueued();
 
+  struct Stats {
+    std::size_t sent = 0;       // messages handed to the port beneath
+    std::size_t coalesced = 0;  // edits replaced by a newer one before they left
+  };
+  const Stats& stats() const { return stats_; }
+
  protected:
   void sendNow(std::span<const std::uint8_t> message) override;
-  void deliver(std::span<const std::uint8_t> message, Pace pace) override;
+  void deliver(std::span<const std::uint8_t> message, Pace pace,
+               const Departure& departed) override;
 
  private:
   struct Waiting {
     std::vector<std::uint8_t> message;
     Pace pace;
+    Departure departed;
   };
-  Micros earliest(const Waiting& w) const;
+  Micros due(const Waiting& w, Micros wireFree, bool anySent) const;
   Micros wireTime(std::size_t bytes) const;
+  bool coalesce(std::span<const std::uint8_t> message, const Departure& departed);
   void pump();
 
   Scheduler& scheduler_;
   MidiPort& inner_;
   PacingSettings settings_;
   std::deque<Waiting> queue_;
-  Micros lastSent_{-1};
-  std::size_t lastSize_ = 0;
+  bool anySent_ = false;
+  Micros wireFree_{0};  // when the last message's last byte has crossed the cable
   Scheduler::TimerId timer_ = 0;
   bool timerArmed_ = false;
+  Stats stats_;
 };
 
 }  // namespace quillon

@@ -49,6 +49,24 @@ TEST(CardNames, PatchNamesOfACardGoToItsNameFile) {
   EXPECT_EQ(readItem(rig.session.images, ItemKind::kPatch, 32), std::vector<Byte>(kPatchSize, 0));
 }
 
+TEST(CardNames, AModuleThatAnswersOnlyWholeBlocks) {
+  TempDir dir;
+  Rig rig;
+  rig.module.setWholeBlocksOnly(true);
+  nameTemporary(rig.module.memory(), ItemKind::kPatch, "Whole Piano", 7);
+  CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
+  fetch.start(CardKind::kPatch, 2);
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(rig.session.ReceiveStatus, "All Patch Card Names Received");
+  const auto file = readWholeFile((dir.path() / "ExtCards/Card2Pch.nam").string(), 10'000);
+  ASSERT_TRUE(file.bytes);
+  ASSERT_EQ(file.bytes->size(), 1'664u);
+  EXPECT_EQ(std::string(file.bytes->end() - 13, file.bytes->end() - 1), "Whole Piano ");
+  EXPECT_EQ(file.bytes->back(), 7);
+  EXPECT_TRUE(rig.engine.exchange.wholeBlocksOnly());
+  EXPECT_EQ(readItem(rig.session.images, ItemKind::kPatch, 32), std::vector<Byte>(kPatchSize, 0));
+}
+
 TEST(CardNames, PerformancesAndAnEmptyRhythmSlot) {
   TempDir dir;
   {

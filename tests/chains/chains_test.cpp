@@ -125,6 +125,39 @@ TEST(Chains, NameScanWalksTheUserBankAndEndsWithAnEmptyStatus) {
   EXPECT_EQ(rig.session.TransferState, 0);
 }
 
+TEST(Chains, NameScansWorkWithAModuleThatAnswersOnlyWholeBlocks) {
+  for (const bool wholeOnly : {false, true}) {
+    Rig rig(LinkModel::din());
+    rig.module.setWholeBlocksOnly(wholeOnly);
+    test::fillRandom(rig.module.memory().XV_UserData, 7);
+    for (int pass = 0; pass < 2; ++pass) {
+      rig.tap.sent.clear();
+      rig.engine.exchange.startOperation(transfer::kNameScan);
+      rig.engine.exchange.askBlock(ItemKind::kUserPatch, 0, kNameScanCode, 0);
+      ASSERT_TRUE(rig.run());
+      EXPECT_EQ(rig.session.TransferState, 0);
+      EXPECT_EQ(rig.session.ReceiveStatus, "") << wholeOnly;
+      for (int n = 0; n < 128; ++n) {
+        const auto name =
+            readBlock(rig.module.memory(), {ItemKind::kUserPatch, n, BlockId::kCommon, 0}, 0, 12);
+        ASSERT_EQ(rig.session.userNames.patch[static_cast<std::size_t>(n)], itemName(name));
+      }
+      std::vector<std::size_t> sizes;
+      for (const Message& m : rig.tap.sent) {
+        const Parsed parsed = parseExclusive(m);
+        const auto& body = parsed.message->body;
+        sizes.push_back(SizeField{{body[0], body[1], body[2], body[3]}}.number());
+      }
+      std::vector<std::size_t> expected(128, wholeOnly ? 79 : 14);
+      // The first scan learns it: its first name read gets no answer and the whole block is
+      // asked; every later read asks for the whole block at once.
+      if (wholeOnly && pass == 0) expected.insert(expected.begin(), 14);
+      EXPECT_EQ(sizes, expected) << "whole blocks only: " << wholeOnly << ", pass " << pass;
+    }
+    EXPECT_EQ(rig.engine.exchange.wholeBlocksOnly(), wholeOnly);
+  }
+}
+
 TEST(BulkReceive, BanksEndWithReceivedAndAllUserDataGoesOn) {
   {
     Rig rig;
@@ -173,36 +206,53 @@ TEST(BulkReceive, StopLetsTheAskedAnswerInAndAsksNothingMore) {
   EXPECT_EQ(rig.session.TransferState, 0);
   // The last answer asked for was stored.
   EXPECT_FALSE(rig.session.ReceiveStatus.empty());
+
+  // A request still waited for at STOP is not asked again when its answer does not come.
+  Rig silent(LinkModel::din());
+  BulkReceive second(silent.session, silent.engine.exchange);
+  second.choose(BulkChoice::kRhythmBank);
+  second.start();
+  silent.clock.advance(std::chrono::milliseconds(300));
+  silent.link.setPowered(false);
+  const std::size_t before = silent.tap.requested().size();
+  second.stop();
+  ASSERT_TRUE(silent.run());
+  EXPECT_EQ(silent.tap.requested().size(), before);
+  EXPECT_EQ(silent.session.TransferState, 0);
 }
 
 TEST(BulkReceive, AllPerformanceDataFetchesEachPartsOwnSound) {
-  Rig rig;
-  // Part 1 plays a rhythm set (86), part 2 an expansion patch (93), part 3 an expansion rhythm
-  // set (92); the others patches.
-  const std::pair<int, Byte> msb[] = {{0, 86}, {1, 93}, {2, 92}};
-  for (int p = 0; p < 32; ++p) {
-    const Byte patch[] = {87};
-    writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, patch);
+  for (const int parts : {16, 32}) {
+    Rig rig;
+    rig.setPartCount(parts);
+    // Part 1 plays a rhythm set (86), part 2 an expansion patch (93), part 3 an expansion rhythm
+    // set (92); the others patches.
+    const std::pair<int, Byte> msb[] = {{0, 86}, {1, 93}, {2, 92}};
+    for (int p = 0; p < 32; ++p) {
+      const Byte patch[] = {87};
+      writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, patch);
+    }
+    for (const auto& [p, m] : msb) {
+      const Byte value[] = {m};
+      writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, value);
+    }
+    BulkReceive job(rig.session, rig.engine.exchange);
+    job.choose(BulkChoice::kPerformanceData);
+    job.start();
+    ASSERT_TRUE(rig.run());
+    const auto asked = rig.tap.requested();
+    auto count = [&](ItemKind kind, int index) {
+      return std::count_if(asked.begin(), asked.end(),
+                           [&](const BlockRef& r) { return r.kind == kind && r.index == index; });
+    };
+    EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);
+    EXPECT_EQ(count(ItemKind::kPatch, 0), 0);
+    EXPECT_EQ(count(ItemKind::kPatch, 1), 9);
+    EXPECT_EQ(count(ItemKind::kRhythm, 2), 92);
+    EXPECT_EQ(count(ItemKind::kPatch, parts - 1), 9);
+    EXPECT_EQ(count(ItemKind::kPatch, parts) + count(ItemKind::kRhythm, parts), 0);
+    EXPECT_EQ(job.state().status, "Received!") << parts << " parts";
   }
-  for (const auto& [p, m] : msb) {
-    const Byte value[] = {m};
-    writeBlock(rig.module.memory(), {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, value);
-  }
-  BulkReceive job(rig.session, rig.engine.exchange);
-  job.choose(BulkChoice::kPerformanceData);
-  job.start();
-  ASSERT_TRUE(rig.run());
-  const auto asked = rig.tap.requested();
-  auto count = [&](ItemKind kind, int index) {
-    return std::count_if(asked.begin(), asked.end(),
-                         [&](const BlockRef& r) { return r.kind == kind && r.index == index; });
-  };
-  EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);
-  EXPECT_EQ(count(ItemKind::kPatch, 0), 0);
-  EXPECT_EQ(count(ItemKind::kPatch, 1), 9);
-  EXPECT_EQ(count(ItemKind::kRhythm, 2), 92);
-  EXPECT_EQ(count(ItemKind::kPatch, 31), 9);
-  EXPECT_EQ(job.state().status, "Received!");
 }
 
 TEST(Reliability, RetriesCarryABankThroughLostAnswers) {
@@ -273,6 +323,105 @@ TEST(Reliability, ADamagedAnswerIsAskedAgainAtOnce) {
             readItem(rig.module.memory(), ItemKind::kRhythm, 32));
   // No time-out was needed: damaged answers are asked again as soon as they arrive.
   EXPECT_LT(rig.clock.now(), std::chrono::milliseconds(1500));
+}
+
+// The address of a data set from the module.
+std::string answerAddress(std::span<const Byte> m) {
+  return m.size() > 10 ? toHex(Address{{m[6], m[7], m[8], m[9]}}) : "";
+}
+
+TEST(Reliability, ALoopedBackBlockAfterARetryReachesTheImage) {
+  for (const auto fault : {VirtualLink::Fault::kDrop, VirtualLink::Fault::kCorrupt}) {
+    Rig rig(LinkModel::din());
+    test::fillRandom(rig.module.memory().XV_Buffer, 4);
+    test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
+    int commons = 0;
+    rig.link.setFault([&](std::span<const Byte> answer) {
+      const bool first = answerAddress(answer) == "1F 00 00 00" && commons++ == 0;
+      return first ? fault : VirtualLink::Fault::kNone;
+    });
+    rig.session.edit.EditMode = Mode::kPatch;
+    rig.engine.RPQ.SendDatas("RAPTCMB", 0);
+    ASSERT_TRUE(rig.run());
+    // The common was asked twice and the chain ran once.
+    const std::vector<BlockRef> first{{ItemKind::kPatch, 32, BlockId::kCommon, 0}};
+    EXPECT_EQ(rig.tap.requested(), first + head(ItemKind::kPatch, 32));
+    EXPECT_EQ(rig.session.TransferState, 0);
+
+    // The patch is renamed and its common block sent with the block sender.
+    const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+    auto bytes = readBlock(rig.session.images, common, 0, 79);
+    const std::string name = "Renamed Pad ";
+    std::copy(name.begin(), name.end(), bytes.begin());
+    ASSERT_TRUE(rig.engine.transmit.sendPatchBlock(0, 0x00, 0, 0, bytes));
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(readBlock(rig.module.memory(), common, 0, 79), bytes);
+    EXPECT_EQ(readBlock(rig.session.images, common, 0, 79), bytes)
+        << "fault " << static_cast<int>(fault);
+  }
+}
+
+TEST(Reliability, ALateAnswerWithOtherBytesIsNewerAndStored) {
+  // Slower than the time-out: the common is asked twice, and between the two askings the
+  // module's patch changes.
+  Rig rig(LinkModel::din(std::chrono::milliseconds(2000)));
+  test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
+  const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+  rig.session.edit.EditMode = Mode::kPatch;
+  rig.engine.RPQ.SendDatas("RAPTCMB", 0);
+  rig.clock.advance(std::chrono::milliseconds(1000));
+  const std::vector<Byte> renamed{'N', 'e', 'w', 'e', 'r'};
+  writeBlock(rig.module.memory(), common, 0, renamed);
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(readBlock(rig.session.images, common, 0, 5), renamed);
+  // The chain still ran once.
+  std::vector<BlockRef> distinct;
+  for (const BlockRef& r : rig.tap.requested()) {
+    if (distinct.empty() || !(distinct.back() == r)) distinct.push_back(r);
+  }
+  EXPECT_EQ(distinct, head(ItemKind::kPatch, 32));
+}
+
+TEST(Reliability, TimeOutsStartWhenTheRequestLeavesThePacedOutput) {
+  struct Case {
+    const char* mode;
+    int number;
+  };
+  // Paste a rhythm set into the temporary rhythm set (seconds of paced output), then at once
+  // receive it, or write it to user rhythm set 3.
+  for (const Case& c : {Case{"RARM", 0}, Case{"WR_RM_XV", 2}}) {
+    Rig rig(LinkModel::din());
+    PacedOutput paced(rig.clock, rig.tap);
+    rig.session.setOutput(&paced);
+    test::fillRandom(rig.session.XV_Buffer, 21);
+    rig.session.edit.EditMode = Mode::kRhythm;
+    ASSERT_TRUE(rig.engine.transmit.sendRhythm(
+        0, readItem(rig.session.images, ItemKind::kRhythm, kTemporaryIndex)));
+    EXPECT_GT(paced.queued().estimated, std::chrono::seconds(5));
+    rig.engine.RPQ.SendDatas(c.mode, c.number);
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.session.TransferState, 0) << c.mode;
+    EXPECT_EQ(rig.session.ReceiveStatus.find("No answer"), std::string::npos)
+        << rig.session.ReceiveStatus;
+    const auto shown = readItem(rig.session.images, ItemKind::kRhythm, kTemporaryIndex);
+    EXPECT_EQ(readItem(rig.module.memory(), ItemKind::kRhythm, kTemporaryIndex), shown);
+    if (c.number == 2) {
+      EXPECT_EQ(readItem(rig.module.memory(), ItemKind::kUserRhythm, 2), shown);
+      EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserRhythm, 2), shown);
+    }
+  }
+}
+
+TEST(Reliability, AFailedRefreshLeavesTheUserLocationAlone) {
+  Rig rig(LinkModel::din());
+  rig.link.setPowered(false);
+  test::fillRandom(rig.session.XV_Buffer, 22);
+  const auto before = readItem(rig.session.images, ItemKind::kUserRhythm, 2);
+  rig.session.edit.EditMode = Mode::kRhythm;
+  rig.engine.RPQ.SendDatas("WR_RM_XV", 2);
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserRhythm, 2), before);
+  EXPECT_EQ(rig.tap.dataSets().size(), 0u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 TEST(Loopback, EveryBlockOfEveryItemLandsAtItsImageOffset) {
   ManualScheduler clock;
   VirtualModule module;
+  module.setPartCount(32);  // every block of the map
   test::fillRandom(module.memory().XV_Buffer, 1);
   test::fillRandom(module.memory().XV_UserData, 2);
   VirtualLink link(clock, module);

@@ -52,11 +52,14 @@ TEST(SysexFile, ADamagedMessageIsNamedAndTheRestImported) {
   const Message identity{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0x10, 0x01, 0, 0, 0, 1, 0, 0, 0xF7};
   messages.push_back(identity);
   Rig rig;
-  const auto report = importSysex(rig.engine, readSysexFile(joinMessages(messages)).messages);
+  const auto report = importSysex(rig.engine, readSysexFile(joinMessages(messages)));
   EXPECT_EQ(report.imported, 96u);
-  ASSERT_EQ(report.skipped.size(), 2u);
-  EXPECT_EQ(report.skipped[0], "message 5: bad checksum (1F 00 10 00)");
-  EXPECT_EQ(report.skipped[1], "message 98: a universal message");
+  EXPECT_EQ(report.refused, 1u);
+  ASSERT_EQ(report.damaged.total(), 1u);
+  EXPECT_EQ(report.damaged[0], "message 5: bad checksum (1F 00 10 00)");
+  ASSERT_EQ(report.skipped.total(), 1u);
+  EXPECT_EQ(report.skipped[0], "message 98: a universal message");
+  EXPECT_EQ(report.incomplete, (std::vector<SliceItem>{{ItemKind::kPatch, kTemporaryIndex}}));
   const auto tmt = readBlock(rig.session.images, {ItemKind::kPatch, 32, BlockId::kTmt, 0}, 0, 41);
   EXPECT_EQ(tmt, std::vector<Byte>(41, 0));
 }
@@ -80,7 +83,7 @@ TEST(SysexFile, StreamSplitting) {
   for (const Case& c : cases) {
     const auto split = splitSysexStream(*parseHexBytes(c.hex));
     EXPECT_EQ(split.messages.size(), c.messages) << c.what;
-    EXPECT_EQ(split.problems.size(), c.problems) << c.what;
+    EXPECT_EQ(split.problems.total(), c.problems) << c.what;
   }
   const auto clocked = splitSysexStream(*parseHexBytes("F0 01 F8 02 F7"));
   EXPECT_EQ(clocked.messages[0], (Message{0xF0, 0x01, 0x02, 0xF7}));
@@ -135,6 +138,98 @@ TEST(SysexFile, MidiFilesWithContinuedExclusiveEvents) {
   cut.resize(cut.size() - 30);
   EXPECT_FALSE(readSysexFile(cut).problems.empty());
   EXPECT_FALSE(readSysexFile(*parseHexBytes("4D 54 68 64 00 00 00 06 00 05")).problems.empty());
+}
+
+TEST(SysexFile, ShortDataSetsAreStoredAsTheyStand) {
+  struct Case {
+    const char* what;
+    Address address;
+    std::vector<Byte> data;
+    std::size_t imageOffset;  // in XV_Buffer
+  };
+  const Case cases[] = {
+      {"three setup bytes", Address{{0x01, 0, 0, 0x0A}}, {1, 1, 1}, 10},
+      {"four system common bytes", Address{{0x02, 0, 0, 0x0C}}, {0x40, 0x41, 0x42, 0x43}, 15 + 12},
+      {"a system EQ set", Address{{0x02, 0, 0x02, 0}}, {1, 2, 3, 4, 5, 6, 7}, 48},
+      {"one patch byte", Address{{0x1F, 0, 0, 0x0E}}, {0x55}, *itemBase(ItemKind::kPatch, 32) + 14},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    const auto report = importSysex(
+        rig.engine, std::vector<Message>{frameDT1(makeSyxHeader(0x10), c.address, c.data)});
+    EXPECT_EQ(report.imported, 1u) << c.what;
+    const auto bytes = rig.session.XV_Buffer.bytes();
+    EXPECT_EQ(std::vector<Byte>(bytes.begin() + static_cast<long>(c.imageOffset),
+                                bytes.begin() + static_cast<long>(c.imageOffset + c.data.size())),
+              c.data)
+        << c.what;
+    rig.run();
+    EXPECT_TRUE(rig.tap.sent.empty()) << c.what;
+  }
+}
+
+TEST(SysexFile, DamageIsToldFromWhatIsMeantForOthers) {
+  const SyxHeader h = makeSyxHeader(0x10);
+  const Address common{{0x30, 0x05, 0, 0}};
+  struct Case {
+    const char* what;
+    Message message;
+    SetFate fate;
+  };
+  Message noData = frameDT1(h, common, std::vector<Byte>{1});
+  noData.erase(noData.begin() + 10);  // F0 41 10 00 10 12 30 05 00 00 sum F7
+  noData[10] = SyxChecksum(std::vector<Byte>{0x30, 0x05, 0, 0});
+  Message otherModel = frameDT1(h, common, std::vector<Byte>{1, 2});
+  otherModel[4] = 0x6A;
+  const Case cases[] = {
+      {"good data", frameDT1(h, common, std::vector<Byte>(79, 1)), SetFate::kData},
+      {"no data", noData, SetFate::kDamaged},
+      {"past its block", frameDT1(h, Address{{0x30, 0x05, 0, 0x4E}}, std::vector<Byte>(3, 1)),
+       SetFate::kDamaged},
+      {"outside the map", frameDT1(h, Address{{0x50, 0, 0, 0}}, std::vector<Byte>{1}),
+       SetFate::kOutsideMap},
+      {"a request", frameRQ1(h, common, sizeField(79)), SetFate::kSkipped},
+      {"another model", otherModel, SetFate::kSkipped},
+      {"a universal message", Message{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}, SetFate::kSkipped},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkDataSet(c.message).fate, c.fate) << c.what;
+
+  // A file that ends inside its last message names the item it leaves incomplete.
+  auto messages = exportSysex(DataKind::kSinglePatch, randomSlice(DataKind::kSinglePatch, 4), 0x10);
+  auto bytes = joinMessages(messages);
+  bytes.resize(bytes.size() - 5);  // inside the last split key
+  const auto read = readSysexFile(bytes);
+  EXPECT_EQ(read.damage, 1u);
+  Rig rig;
+  const auto report = importSysex(rig.engine, read);
+  EXPECT_EQ(report.incomplete, (std::vector<SliceItem>{{ItemKind::kPatch, kTemporaryIndex}}));
+}
+
+TEST(SysexFile, HostileStreamsStayBounded) {
+  const std::vector<Byte> flood(2'000'000, 0xF0);
+  const auto read = splitSysexStream(flood);
+  EXPECT_EQ(read.problems.total(), 2'000'000u);
+  EXPECT_EQ(read.problems.kept().size(), ProblemList::kKept);
+  EXPECT_EQ(read.problems.lines().back(), "... and 1,999,000 more");
+  EXPECT_TRUE(read.messages.empty());
+  EXPECT_TRUE(read.truncated.empty());  // too short to name an address
+}
+
+TEST(SysexFile, MidiExportIsAStandardMidiFileThatReadsBack) {
+  const auto messages =
+      exportSysex(DataKind::kSingleRhythm, randomSlice(DataKind::kSingleRhythm, 5), 0x10);
+  const auto file = midiFileOf(messages);
+  // MThd, 6 bytes, format 0, one track, 500 ticks a quarter note.
+  EXPECT_EQ(hexBytes(std::span<const Byte>(file).first(14)),
+            "4D 54 68 64 00 00 00 06 00 00 00 01 01 F4");
+  EXPECT_EQ(hexBytes(std::span<const Byte>(file).last(4)), "00 FF 2F 00");
+  const auto read = readSysexFile(file);
+  EXPECT_TRUE(read.problems.empty());
+  EXPECT_EQ(read.messages, messages);
+  // The second event waits for the first message's cable time (30 bytes: 9.6 ms) + 20 ms.
+  const std::size_t second = 14 + 8 + 7 + 3 + (messages[0].size() - 1);
+  EXPECT_EQ(file[second], 30);
+  EXPECT_EQ(file[second + 1], 0xF0);
 }
 
 }  // namespace

@@ -103,64 +103,79 @@ TEST(BulkTransmit, BanksGoOutItemByItemAndStopAtTheNextItem) {
 }
 
 TEST(BulkTransmit, AllUserDataRestoresABlankModule) {
-  Rig rig(LinkModel::din());
-  test::fillRandom(rig.session.XV_UserData, 13);
-  test::setPatchTypes(rig.session.images, ItemKind::kUserPatch, 0);
-  for (int n = 1; n < 128; n += 2) {
-    const Byte one[] = {1};
-    writeBlock(rig.session.images, {ItemKind::kUserPatch, n, BlockId::kCommon, 0}, 13, one);
-  }
-  PacedOutput paced(rig.clock, rig.tap);
-  rig.session.setOutput(&paced);
-  BulkTransmit job(rig.session, rig.engine.exchange, rig.engine.transmit);
-  job.outputPending = [&] { return paced.pending(); };
-  job.choose(BulkChoice::kAllUserData);
-  job.start();
-  ASSERT_TRUE(rig.run());
-  EXPECT_EQ(job.state().status, "Transmitted!");
-  // Split-key patches carry no tone data and 4-tone patches no split keys: compare what went.
-  Images expected;
-  for (int n = 0; n < 128; ++n) {
-    const bool split = n % 2 == 1;
-    for (const BlockDef& b : blocksOf(Layout::kPatch)) {
-      if ((b.id == BlockId::kTmt || b.id == BlockId::kTone) && split) continue;
-      if (b.id == BlockId::kSplitKey && !split) continue;
-      for (int r = 0; r < b.count; ++r) {
-        const BlockRef ref{ItemKind::kUserPatch, n, b.id, r};
-        writeBlock(expected, ref, 0, readBlock(rig.session.images, ref, 0, b.size));
+  for (const int parts : {16, 32}) {
+    Rig rig(LinkModel::din());
+    rig.setPartCount(parts);
+    test::fillRandom(rig.session.XV_UserData, 13);
+    test::setPatchTypes(rig.session.images, ItemKind::kUserPatch, 0);
+    for (int n = 1; n < 128; n += 2) {
+      const Byte one[] = {1};
+      writeBlock(rig.session.images, {ItemKind::kUserPatch, n, BlockId::kCommon, 0}, 13, one);
+    }
+    PacedOutput paced(rig.clock, rig.tap);
+    rig.session.setOutput(&paced);
+    BulkTransmit job(rig.session, rig.engine.exchange, rig.engine.transmit);
+    job.outputPending = [&] { return paced.pending(); };
+    job.choose(BulkChoice::kAllUserData);
+    job.start();
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(job.state().status, "Transmitted!");
+    // Split-key patches carry no tone data and 4-tone patches no split keys: compare what went.
+    Images expected;
+    for (int n = 0; n < 128; ++n) {
+      const bool split = n % 2 == 1;
+      for (const BlockDef& b : blocksOf(Layout::kPatch)) {
+        if ((b.id == BlockId::kTmt || b.id == BlockId::kTone) && split) continue;
+        if (b.id == BlockId::kSplitKey && !split) continue;
+        for (int r = 0; r < b.count; ++r) {
+          const BlockRef ref{ItemKind::kUserPatch, n, b.id, r};
+          writeBlock(expected, ref, 0, readBlock(rig.session.images, ref, 0, b.size));
+        }
       }
     }
-  }
-  for (ItemKind kind : {ItemKind::kUserPerformance, ItemKind::kUserRhythm}) {
-    for (int i = 0; i < itemDef(kind).count; ++i) {
-      writeItem(expected, kind, i, readItem(rig.session.images, kind, i));
+    for (ItemKind kind : {ItemKind::kUserPerformance, ItemKind::kUserRhythm}) {
+      for (int i = 0; i < itemDef(kind).count; ++i) {
+        writeItem(expected, kind, i, readItem(rig.session.images, kind, i));
+      }
     }
+    // A 16-part module has no parts 17-32 in its performances.
+    for (int n = 0; n < 64; ++n) {
+      for (int p = parts; p < 32; ++p) {
+        writeBlock(expected, {ItemKind::kUserPerformance, n, BlockId::kPart, p}, 0,
+                   std::vector<Byte>(33, 0));
+      }
+    }
+    EXPECT_TRUE(test::sameUserData(expected, rig.module.memory())) << parts << " parts";
   }
-  EXPECT_TRUE(test::sameUserData(expected, rig.module.memory()));
 }
 
 TEST(Transmit, AllPerformanceDataSendsEachPartsSound) {
-  Rig rig;
-  for (int p = 0; p < 32; ++p) {
-    const Byte msb[] = {static_cast<Byte>(p == 0 ? 86 : p == 1 ? 0 : 87)};
-    writeBlock(rig.session.images, {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, msb);
+  for (const int parts : {16, 32}) {
+    Rig rig;
+    rig.setPartCount(parts);
+    for (int p = 0; p < 32; ++p) {
+      const Byte msb[] = {static_cast<Byte>(p == 0 ? 86 : p == 1 ? 0 : 87)};
+      writeBlock(rig.session.images, {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, msb);
+    }
+    rig.session.edit.EditMode = Mode::kPerformance;
+    rig.engine.transmit.sendAllPerformanceData({});
+    ASSERT_TRUE(rig.run());
+    std::vector<BlockRef> sent;
+    for (const Message& m : rig.tap.dataSets()) {
+      sent.push_back(decodeAddress(parseExclusive(m).message->address)->ref);
+    }
+    auto count = [&](ItemKind kind, int index) {
+      return std::count_if(sent.begin(), sent.end(),
+                           [&](const BlockRef& r) { return r.kind == kind && r.index == index; });
+    };
+    EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);  // part 1's rhythm set
+    EXPECT_EQ(count(ItemKind::kPatch, 0), 0);    // and no patch for part 1
+    EXPECT_EQ(count(ItemKind::kPatch, 1) + count(ItemKind::kRhythm, 1), 0);  // part 2: nothing
+    EXPECT_EQ(count(ItemKind::kPatch, 2), 9);  // part 3's patch (4 tones)
+    EXPECT_EQ(count(ItemKind::kPatch, parts - 1), 9);
+    EXPECT_EQ(count(ItemKind::kPatch, parts), 0);  // the module has no more parts
+    EXPECT_EQ(count(ItemKind::kPerformance, 0), 4 + 16 + parts);
   }
-  rig.session.edit.EditMode = Mode::kPerformance;
-  rig.engine.transmit.sendAllPerformanceData({});
-  ASSERT_TRUE(rig.run());
-  std::vector<BlockRef> sent;
-  for (const Message& m : rig.tap.dataSets()) {
-    sent.push_back(decodeAddress(parseExclusive(m).message->address)->ref);
-  }
-  auto count = [&](ItemKind kind, int index) {
-    return std::count_if(sent.begin(), sent.end(),
-                         [&](const BlockRef& r) { return r.kind == kind && r.index == index; });
-  };
-  EXPECT_EQ(count(ItemKind::kRhythm, 0), 92);  // part 1's rhythm set
-  EXPECT_EQ(count(ItemKind::kPatch, 0), 0);    // and no patch for part 1
-  EXPECT_EQ(count(ItemKind::kPatch, 1) + count(ItemKind::kRhythm, 1), 0);  // part 2: nothing
-  EXPECT_EQ(count(ItemKind::kPatch, 2), 9);  // part 3's patch (4 tones)
-  EXPECT_EQ(count(ItemKind::kPerformance, 0), 4 + 16 + 32);
 }
 
 TEST(Transmit, PasteAndWriteSendsTheClipboardToItsLocation) {
@@ -204,6 +219,21 @@ TEST(Transmit, BlockSendersFollowTheEditModeAndLoopBack) {
     EXPECT_EQ(readBlock(rig.session.images, {ItemKind::kPatch, item, BlockId::kTone, 1}, 5, 10),
               data);
   }
+}
+
+TEST(Transmit, WhatWasNotSentIsNamedByItem) {
+  const SyxHeader header = makeSyxHeader(kDefaultDeviceId);
+  const BlockRef userCommon{ItemKind::kUserRhythm, 2, BlockId::kCommon, 0};
+  const BlockRef tone{ItemKind::kRhythm, kTemporaryIndex, BlockId::kRhythmTone, 5};
+  std::vector<Message> dropped;
+  for (int i = 0; i < 8; ++i) {
+    dropped.push_back(frameDT1(header, *blockAddress(userCommon), std::vector<Byte>(130, 1)));
+  }
+  dropped.push_back(frameDT1(header, *blockAddress(tone), std::vector<Byte>(10, 1)));
+  EXPECT_EQ(unsentText(dropped), "Not sent: 9 messages (1,158 bytes) for User Rhythm: 3, Rhythm.");
+  EXPECT_EQ(unsentText(std::span(dropped).first(1)),
+            "Not sent: 1 message (142 bytes) for User Rhythm: 3.");
+  EXPECT_EQ(unsentText({}), "");
 }
 
 }  // namespace

@@ -19,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ManualScheduler clock;
   static Session session;
   static Engine engine(session, clock);
-  const ImportReport report = importSysex(engine, read.messages);
-  if (report.imported + report.skipped.size() != read.messages.size()) std::abort();
+  const ImportReport report = importSysex(engine, read);
+  if (report.imported + report.refused + report.skipped.total() != read.messages.size()) {
+    std::abort();
+  }
+  if (read.problems.kept().size() > ProblemList::kKept) std::abort();
   clock.runUntilIdle();
   if (session.XV_Buffer.size() != kBufferSize || session.XV_UserData.size() != kUserSize ||
       session.XV_Buffer.bytes().back() != 0 || session.XV_UserData.bytes().back() != 0 ||

@@ -108,6 +108,11 @@ struct Rig {
     session.setOutput(&tap);
     engine.listenTo(link.input());
   }
+  // A module of 16 (XV-5050) or 32 (XV-5080) parts, and a session that knows it.
+  void setPartCount(int parts) {
+    module.setPartCount(parts);
+    session.setPartCount(parts);
+  }
   // Runs until nothing is left to do (an hour of virtual time at most).
   bool run() { return clock.runUntilIdle(std::chrono::hours(1)); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/rig.h"
 
 namespace quillon {
@@ -87,8 +89,10 @@ TEST(Identity, TheReplySetsTheDeviceIdAndAsksForTheSetup) {
   EXPECT_EQ(rig.engine.identity.caption(),
             "MIDI OK - Roland XV-5050, Soft Ver.01.00 *** Dev. ID: 18");
   EXPECT_EQ(rig.session.deviceId(), 0x11);
-  ASSERT_EQ(rig.session.SentLog.size(), 2u);
+  ASSERT_EQ(rig.session.SentLog.size(), 3u);
   EXPECT_EQ(hexBytes(rig.session.SentLog[1]), "F0 41 11 00 10 11 01 00 00 00 00 00 00 0F 70 F7");
+  // Then part 17's patch common, which only a 32-part module has.
+  EXPECT_EQ(hexBytes(rig.session.SentLog[2]), "F0 41 11 00 10 11 15 00 00 00 00 00 00 4F 1C F7");
 
   Rig other;
   other.engine.dispatcher.onModuleInput(
@@ -96,6 +100,31 @@ TEST(Identity, TheReplySetsTheDeviceIdAndAsksForTheSetup) {
   EXPECT_EQ(other.engine.identity.caption(), "MIDI OK - ");
   EXPECT_EQ(other.session.deviceId(), 0x10);
   EXPECT_TRUE(other.engine.identity.online());
+}
+
+TEST(Identity, ThePartCountIsLearntFromPart17OrSet) {
+  struct Case {
+    int moduleParts;
+    int setting;  // 0: learn
+    int expected;
+  };
+  for (const Case& c : {Case{16, 0, 16}, Case{32, 0, 32}, Case{32, 16, 16}, Case{16, 32, 32}}) {
+    Rig rig(LinkModel::din());
+    rig.module.setPartCount(c.moduleParts);
+    rig.session.setPartCount(c.moduleParts == 16 ? 32 : 16);  // the opposite, to see it change
+    rig.engine.identity.setPartCountSetting(c.setting);
+    rig.engine.identity.Test();
+    ASSERT_TRUE(rig.run());
+    EXPECT_TRUE(rig.engine.identity.online());
+    EXPECT_EQ(rig.session.partCount(), c.expected) << c.moduleParts << " " << c.setting;
+    const auto told =
+        std::find_if(rig.views.actions.rbegin(), rig.views.actions.rend(),
+                     [](const WindowAction& a) { return a.action == Action::kPartCount; });
+    ASSERT_NE(told, rig.views.actions.rend());
+    EXPECT_EQ(told->a, c.expected);
+    // A silent part 17 is no failure: nothing says "No answer".
+    EXPECT_EQ(rig.views.last(StatusTarget::kStatus).find("No answer"), std::string::npos);
+  }
 }
 
 TEST(Identity, ShortMessagesShowOnTheKeyboardMonitor) {

@@ -37,6 +37,7 @@ TEST(VirtualModule, AnswersOnlyWhatTheModuleAnswers) {
   };
   for (const Case& c : cases) {
     VirtualModule module;
+    module.setPartCount(32);
     const auto answers = module.receive(bytes(c.request));
     if (c.answerBytes == 0) {
       EXPECT_TRUE(answers.empty()) << c.what;
@@ -48,6 +49,44 @@ TEST(VirtualModule, AnswersOnlyWhatTheModuleAnswers) {
   VirtualModule module(0x13);
   EXPECT_EQ(hexBytes(module.receive(bytes("F0 7E 7F 06 01 F7")).at(0)),
             "F0 7E 13 06 02 41 10 01 00 00 00 01 00 00 F7");
+}
+
+TEST(VirtualModule, AModelAnswersOnlyForItsPartsAndMayWantWholeBlocks) {
+  struct Case {
+    const char* what;
+    Address address;
+    std::size_t size;
+    int parts;
+    bool wholeOnly;
+    bool answered;
+    bool stored;  // a data set of that size at that address
+  };
+  const Address part17{{0x15, 0, 0, 0}}, part16Rhythm{{0x14, 0x70, 0, 0}};
+  const Address part17Block{{0x10, 0, 0x30, 0}}, part16Block{{0x10, 0, 0x2F, 0}};
+  const Address userName{{0x30, 0x05, 0, 0}};
+  const Case cases[] = {
+      {"part 17 patch, 16 parts", part17, 79, 16, false, false, false},
+      {"part 17 patch, 32 parts", part17, 79, 32, false, true, true},
+      {"part 16 rhythm set, 16 parts", part16Rhythm, 18, 16, false, true, true},
+      {"part 17 block, 16 parts", part17Block, 33, 16, false, false, false},
+      {"part 16 block, 16 parts", part16Block, 33, 16, false, true, true},
+      {"a name read", userName, 14, 32, false, true, true},
+      {"a name read, whole blocks only", userName, 14, 32, true, false, true},
+      {"the whole common, whole blocks only", userName, 79, 32, true, true, true},
+  };
+  for (const Case& c : cases) {
+    VirtualModule module;
+    module.setPartCount(c.parts);
+    module.setWholeBlocksOnly(c.wholeOnly);
+    const auto answers =
+        module.receive(frameRQ1(makeSyxHeader(0x10), c.address, sizeField(c.size)));
+    EXPECT_EQ(answers.size(), c.answered ? 1u : 0u) << c.what;
+    // Data sets for parts the model lacks are not stored either.
+    const Message write = frameDT1(makeSyxHeader(0x10), c.address, std::vector<Byte>(c.size, 5));
+    const auto before = module.counters().stored;
+    (void)module.receive(write);
+    EXPECT_EQ(module.counters().stored - before, c.stored ? 1u : 0u) << c.what;
+  }
 }
 
 TEST(VirtualModule, StoresDataSetsInsideTheirBlock) {

@@ -1,0 +1,145 @@
+// What an edit costs: CPU time of one single-parameter edit from the set operation to the
+// bytes handed to the output port, and of dispatching a whole temporary area (every block of
+// XV_Buffer as one data set) through the receive dispatcher with recording views attached and
+// the editor windows open. Figures only; nothing here passes or fails.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <random>
+
+#include "device/engine.h"
+#include "midi/midi_port.h"
+#include "params/param_editor.h"
+#include "tests/support/recording.h"
+
+using namespace quillon;
+
+namespace {
+
+// An output port that only counts what it is handed.
+class CountingPort final : public MidiPort {
+ public:
+  CountingPort() : MidiPort(Direction::kOutput) {}
+  std::vector<std::string> portNames() override { return {"counter"}; }
+  PortResult open(int) override { return PortResult::success(); }
+  void close() override {}
+  bool isOpen() const override { return true; }
+  std::string openName() const override { return "counter"; }
+  std::size_t messages = 0;
+  std::size_t bytes = 0;
+
+ protected:
+  void sendNow(std::span<const std::uint8_t> m) override {
+    ++messages;
+    bytes += m.size();
+  }
+};
+
+// Counts what the core tells the windows without keeping it.
+class CountingViews final : public Views {
+ public:
+  void paramShown(const BlockRef&, std::size_t, int, std::string_view text, bool) override {
+    ++shown;
+    characters += text.size();
+  }
+  std::size_t shown = 0;
+  std::size_t characters = 0;
+};
+
+struct Setup {
+  explicit Setup(Views& views) : session(views), engine(session, clock), editor(engine) {
+    session.setOutput(&port);
+  }
+  ManualScheduler clock;
+  CountingPort port;
+  Session session;
+  Engine engine;
+  ParamEditor editor;
+};
+
+void openEditors(Session& s) {
+  for (const char* w : {"F_Patch", "E_Tone", "E_TVF", "E_LFO", "F_ComOut", "F_TMT", "G_Split",
+                        "D_Perform", "D_Part", "D_Reserv", "D_Midi", "N_Patch", "RR_Rhythm",
+                        "R_Tone", "R_WMT", "RR_ComOut", "MixerT"}) {
+    s.windows.setWinState(w, 1);
+  }
+}
+
+double cpuSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+void timeEdits(const char* what, Mode mode, const std::function<void(ParamEditor&, int)>& edit) {
+  CountingViews views;
+  Setup s(views);
+  openEditors(s.session);
+  s.session.edit.EditMode = mode;
+  constexpr int kEdits = 200'000;
+  const double start = cpuSeconds();
+  for (int i = 0; i < kEdits; ++i) edit(s.editor, i);
+  const double cpu = cpuSeconds() - start;
+  std::printf("%-44s %8.2f us CPU per edit  (%zu messages, %zu bytes to the port, %zu shown)\n",
+              what, cpu / kEdits * 1e6, s.port.messages, s.port.bytes, views.shown);
+}
+
+// Every block of XV_Buffer, as the module would send it.
+std::vector<Message> wholeTemporaryArea(const Images& images) {
+  std::vector<Message> out;
+  for (const ItemDef& item : allItems()) {
+    if (item.image != ImageId::kBuffer) continue;
+    for (int index = 0; index < item.count; ++index) {
+      for (const BlockDef& b : blocksOf(item.layout)) {
+        for (int r = 0; r < b.count; ++r) {
+          const BlockRef ref{item.kind, index, b.id, r};
+          const auto address = blockAddress(ref);
+          if (!address) continue;
+          out.push_back(frameDT1(makeSyxHeader(0x10), *address, readBlock(images, ref, 0, b.size)));
+        }
+      }
+    }
+  }
+  return out;
+}
+
+void timeDump(const char* what, Mode mode) {
+  test::RecordingViews views;
+  Setup s(views);
+  openEditors(s.session);
+  s.session.edit.EditMode = mode;
+  Images source;
+  std::mt19937 random(5);
+  std::vector<Byte> bytes(source.XV_Buffer.size());
+  for (Byte& b : bytes) b = static_cast<Byte>(random() % 128);
+  (void)source.XV_Buffer.assign(bytes);
+  const auto messages = wholeTemporaryArea(source);
+  std::size_t total = 0;
+  for (const Message& m : messages) total += m.size();
+
+  const double start = cpuSeconds();
+  for (const Message& m : messages) s.engine.dispatcher.onModuleInput(m);
+  const double cpu = cpuSeconds() - start;
+  std::printf("%-44s %8.2f ms CPU  (%zu data sets, %zu bytes; %zu values shown, %zu sent back)\n",
+              what, cpu * 1e3, messages.size(), total, views.shown.size(), s.port.messages);
+}
+
+}  // namespace
+
+int main() {
+  std::printf("single-parameter edits, set operation to output port (17 windows open)\n");
+  timeEdits("tone TVF cutoff, current tone", Mode::kPatch,
+            [](ParamEditor& e, int i) { e.SetTonePar(0, 73, i % 128); });
+  timeEdits("tone LFO1 rate (two nibbles)", Mode::kPatch,
+            [](ParamEditor& e, int i) { e.SetTonePar(0, 110, i % 150); });
+  timeEdits("patch common level", Mode::kPatch,
+            [](ParamEditor& e, int i) { e.SetPatchPar(14, i % 128); });
+  timeEdits("rhythm wave level, current key", Mode::kRhythm,
+            [](ParamEditor& e, int i) { e.SetRhyWavePar(0, 57, i % 128); });
+  timeEdits("part level", Mode::kPerformance,
+            [](ParamEditor& e, int i) { e.SetPartPar(i % 16, 7, i % 128); });
+  std::printf("\nwhole temporary area through the receive dispatcher (recording views)\n");
+  timeDump("patch view", Mode::kPatch);
+  timeDump("performance view", Mode::kPerformance);
+  timeDump("rhythm view", Mode::kRhythm);
+  return 0;
+}

@@ -1,0 +1,143 @@
+// The set operations: every change of a patch, rhythm-set or performance parameter, whoever
+// makes it (a slider, a received single change, a window filling itself), goes through one
+// door that turns the value into its text, tells the open windows, writes the value's bytes
+// into the image and, unless the editor is populating, sends them to the module as one DT1.
+// The named operations below are thin: they pick the item and block being edited and add what
+// is special to them. One ParamEditor sits next to the session's Engine and serves its
+// dispatcher's received changes and block arrivals. Window thread only.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "device/engine.h"
+#include "params/param_tables.h"
+#include "params/sound_catalogue.h"
+
+namespace quillon {
+
+// What the editor keeps of each performance part: its sound (from the bank select and program
+// of part offsets 4 to 6) and the values the keyboard-zone window draws from.
+struct PartFlags {
+  bool isRhythm = false;
+  int bank = 0;          // index in the bank list (0 "USER" ... 33 "SR-H")
+  std::string bankText;  // "" when the bank select names no bank
+  int program = 0;       // program number; the GM2 index for GM2, the set for GM rhythm
+  int receiveChannel = 0;
+  int receiveSwitch = 0;
+  int keyLower = 0;
+  int keyUpper = 127;
+  // The part grid's sound cells as last shown: bank, number, name, category, kind.
+  std::array<std::string, 5> cells;
+};
+
+class ParamEditor final : public ParameterSink {
+ public:
+  // Serves `engine`'s received changes and block arrivals until destroyed.
+  explicit ParamEditor(Engine& engine, SoundCatalogue* catalogue = nullptr);
+  ~ParamEditor() override;
+  ParamEditor(const ParamEditor&) = delete;
+  ParamEditor& operator=(const ParamEditor&) = delete;
+
+  // ---- The one door.
+  // Sets the parameter at `offset` of a block (its first byte; for a name, any character) to
+  // a stored value. Values are not checked against the table's range: a received value is
+  // stored as sent.
+  void change(const BlockRef& ref, int offset, int value);
+  // The name of an item or rhythm tone, typed into a rename box: cut or padded to 12
+  // characters, shown, stored and sent as one 12-byte message.
+  void SetName(const BlockRef& ref, std::string_view text);
+  // Sets every parameter a window shows from the image with Populating on (its Set_Form):
+  // the window's controls are moved and nothing is written or sent.
+  void fillWindow(std::string_view window);
+
+  // The value of a parameter as stored (nibbles joined), and its text.
+  int valueAt(const BlockRef& ref, int offset) const;
+  std::string textOf(const BlockRef& ref, int offset, int value) const;
+
+  // ---- The block being edited: the item EditMode and CurPart select.
+  BlockRef patchBlock(BlockId block, int repeat = 0) const;
+  BlockRef rhythmBlock(BlockId block, int repeat = 0) const;
+  static BlockRef perfBlock(BlockId block, int repeat = 0);
+
+  // ---- Patch.
+  void SetTonePar(int tone, int offset, int value);
+  void SetPatchPar(int offset, int value);
+  void SetTmtPar(int offset, int value);
+  void SetTmtKeyRange(int bound, int key);       // bound 0-7: lower/upper of tones 1-4
+  void SetTmtVelRange(int bound, int velocity);  // bound 0-7
+  void SetTmtSwitch(int offset, int value);      // 4, or 5 + 9t
+  void StoreTmtPar(int offset, int value);       // image and module only
+  void ShowPatchType(bool splitKeys);
+  void SetSplitKeyPar(int key, int offset, int value);
+
+  // ---- Rhythm set.
+  void SetRhythmPar(int offset, int value);
+  void SetRhyTonePar(int key, int offset, int value);
+  void SetRhyWavePar(int key, int offset, int value);  // offsets 33-148
+  // Plays the current rhythm key: status 144 press, 128 release.
+  void AuditionKey(int status);
+
+  // ---- Performance.
+  void SetPerfPar(int offset, int value);
+  void SetVoiceReserve(int part, int value);
+  void SetPerfMidiPar(int index, int value);  // index = 12 x channel + offset
+  void ShowMidiChannel(int channel);
+  void SetPartPar(int part, int offset, int value);
+  void SetPartPatch(int part, int msb, int lsb, int program);
+  void DecodePartPatch(int part, int msb, int lsb, int program);
+  void ShowPartPatch(int part, std::string_view bankText);
+  void ShowPart(int part);
+  const PartFlags& partFlags(int part) const;
+  // The effect sources D_Perform showed last: MFX A-C (0-2), chorus (3), reverb (4); 0 is the
+  // performance, n is part n.
+  int effectSource(int which) const;
+  // "Voice Reserve  - rest: " and 64 less the reserved voices.
+  std::string voiceReserveCaption() const;
+
+  // ---- Refresh after a block arrived (item: the part, or 32 for the temporary item).
+  void ShowPatchCommon(int item);
+  void ShowTmt(int item);
+  void ShowTone(int item, int tone);
+  void ShowSplitKey(int item, int key);
+  void ShowRhythmCommon(int item);
+  void ShowRhyTone(int item, int key);
+  void ShowPerformance();
+
+  // A received single change (Populating is on): applied through the door when the item is
+  // the one the editor shows, else only written into the image.
+  void applyChange(const Address& address, std::span<const Byte> data) override;
+
+  // Where AuditionKey's short messages go (the keyboard player); by default the module's
+  // output port.
+  std::function<void(std::span<const Byte>)> SendShort;
+
+ private:
+  class Populate;
+  void set(const BlockRef& ref, const ParamRow& row, int offset, int value, bool store);
+  bool refused(const BlockRef& ref, int offset, int value) const;
+  bool shown(const BlockRef& ref, int offset) const;
+  void present(const BlockRef& ref, const ParamRow& row, int offset, int value);
+  void followUp(const BlockRef& ref, int offset, int value);
+  void store(const BlockRef& ref, const ParamRow& row, int offset, int value);
+  void fillBlock(const BlockRef& ref, int first, int last, bool ownedBy, std::string_view window);
+  void presentRange(const BlockRef& ref, std::initializer_list<int> offsets);
+  bool isShownItem(const BlockRef& ref) const;
+  void onBlockArrived(const BlockRef& ref);
+  bool open(std::string_view window) const;
+  Mode mode() const { return session_.edit.EditMode; }
+
+  Engine& engine_;
+  Session& session_;
+  SoundCatalogue* catalogue_;
+  SoundCatalogue defaultCatalogue_;
+  std::array<PartFlags, 32> parts_{};
+  std::array<int, 5> sources_{};
+};
+
+}  // namespace quillon

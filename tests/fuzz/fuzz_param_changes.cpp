@@ -1,0 +1,124 @@
+// Any sequence of edits, received changes and arriving blocks, in any edit context and with
+// every editor window open: no crash, no image size change, the spare bytes untouched, every
+// byte sent a well-framed data set, and a received change never sent back.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "device/engine.h"
+#include "midi/midi_port.h"
+#include "params/param_editor.h"
+
+using namespace quillon;
+
+namespace {
+
+struct Reader {
+  std::span<const std::uint8_t> in;
+  std::size_t at = 0;
+  bool more() const { return at < in.size(); }
+  int next() { return at < in.size() ? in[at++] : 0; }
+};
+
+constexpr const char* kWindows[] = {
+    "F_Patch", "F_ComOut",  "F_PchMatrix", "F_TMT",    "E_Tone",    "E_TonePar", "E_Send",
+    "E_CntSw", "E_PIT",     "E_TVF",       "E_TVA",    "E_LFO",     "G_Partial", "G_Split",
+    "N_Patch", "RR_Rhythm", "RR_ComOut",   "R_Tone",   "R_TonePar", "R_Send",    "R_WMT",
+    "R_PIT",   "R_TVF",     "R_TVA",       "N_Rhythm", "D_Perform", "D_Part",    "D_Reserv",
+    "D_Midi",  "D_Zones",   "D_MFXsource", "MixerT",   "MixerR",    "MixerP"};
+
+constexpr int kFirstBytes[] = {0x10, 0x11, 0x12, 0x15, 0x18, 0x1F, 0x20, 0x30, 0x40};
+
+// Counts what is handed to the module's port (the sent log keeps only the last 250).
+class CountingPort final : public MidiPort {
+ public:
+  CountingPort() : MidiPort(Direction::kOutput) {}
+  std::vector<std::string> portNames() override { return {}; }
+  PortResult open(int) override { return PortResult::success(); }
+  void close() override {}
+  bool isOpen() const override { return true; }
+  std::string openName() const override { return {}; }
+  std::size_t sent = 0;
+
+ protected:
+  void sendNow(std::span<const std::uint8_t>) override { ++sent; }
+};
+
+bool wellFramed(const Message& m) {
+  const Parsed p = parseExclusive(m);
+  return p.message && p.message->command == kCommandDT1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static ManualScheduler clock;
+  static Session session;
+  static Engine engine(session, clock);
+  static ParamEditor editor(engine);
+  static CountingPort port;
+  static const bool windows = [] {
+    for (const char* w : kWindows) session.windows.setWinState(w, 1);
+    session.setOutput(&port);
+    return true;
+  }();
+  (void)windows;
+
+  Reader r{std::span<const std::uint8_t>(data, size)};
+  while (r.more()) {
+    const int op = r.next() % 5;
+    const std::size_t sentBefore = port.sent;
+    switch (op) {
+      case 0: {  // the edit context
+        session.edit.EditMode = static_cast<Mode>(1 + r.next() % 3);
+        session.edit.CurPart = r.next() % 32;
+        session.edit.CurTone = r.next() % 4;
+        session.edit.CurRhythmKey = r.next() % 88;
+        session.edit.CurSplitKey = r.next() % 88;
+        break;
+      }
+      case 1: {  // an edit of any table row, with any value
+        const auto tables = paramTables();
+        const ParamTable& t = tables[static_cast<std::size_t>(r.next()) % tables.size()];
+        const ItemKind kind = t.layout == Layout::kPatch    ? ItemKind::kPatch
+                              : t.layout == Layout::kRhythm ? ItemKind::kRhythm
+                                                            : ItemKind::kPerformance;
+        const BlockRef ref{kind, r.next() % 34, t.block, r.next() % 90};
+        const int value = static_cast<std::int16_t>(r.next() << 8 | r.next());
+        editor.change(ref, r.next(), value);
+        break;
+      }
+      case 2:  // a named operation with arguments out of every range
+        editor.SetPartPatch(r.next() - 100, r.next(), r.next(), r.next());
+        editor.SetTmtKeyRange(r.next() % 12 - 2, r.next());
+        editor.SetPerfMidiPar(r.next() - 30, r.next());
+        editor.AuditionKey(r.next());
+        break;
+      case 3: {  // a received change (queued) or block (stored), applied on the tick
+        const int a1 = kFirstBytes[static_cast<std::size_t>(r.next()) % std::size(kFirstBytes)];
+        const auto address = Address::of(a1, r.next() % 128, r.next() % 128, r.next() % 128);
+        std::vector<Byte> body(static_cast<std::size_t>(r.next() % 40));
+        for (Byte& b : body) b = static_cast<Byte>(r.next() % 128);
+        engine.dispatcher.onModuleInput(frameDT1(makeSyxHeader(0x10), *address, body));
+        clock.advance(std::chrono::milliseconds(1));
+        if (port.sent != sentBefore) std::abort();  // never echoed
+        break;
+      }
+      default: {
+        const char* w = kWindows[static_cast<std::size_t>(r.next()) % std::size(kWindows)];
+        editor.fillWindow(w);
+        if (port.sent != sentBefore) std::abort();  // filling sends nothing
+        break;
+      }
+    }
+    if (session.edit.Populating) std::abort();
+  }
+  if (session.XV_Buffer.size() != kBufferSize || session.XV_UserData.size() != kUserSize ||
+      session.XV_Buffer.bytes().back() != 0 || session.XV_UserData.bytes().back() != 0) {
+    std::abort();
+  }
+  for (const Message& m : session.SentLog.entries()) {
+    if (!wellFramed(m)) std::abort();
+  }
+  return 0;
+}

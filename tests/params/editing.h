@@ -1,0 +1,71 @@
+// A session against the virtual module with the parameter catalogue attached, and readers of
+// what it sent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "params/param_editor.h"
+#include "tests/support/rig.h"
+
+namespace quillon::test {
+
+struct SentDataSet {
+  std::string address;  // "1F 00 20 6E"
+  std::vector<Byte> data;
+};
+
+struct Editing {
+  Editing() = default;
+  explicit Editing(Mode mode) { rig.session.edit.EditMode = mode; }
+
+  Session& session() { return rig.session; }
+  void openWindow(std::string_view name, int state = 2) {
+    rig.session.windows.setWinState(name, state);
+  }
+  // The data sets that reached the module's port, decoded.
+  std::vector<SentDataSet> sent() const {
+    std::vector<SentDataSet> out;
+    for (const Message& m : rig.tap.dataSets()) {
+      const Parsed p = parseExclusive(m);
+      if (p.message) {
+        out.push_back({toHex(p.message->address),
+                       std::vector<Byte>(p.message->body.begin(), p.message->body.end())});
+      }
+    }
+    return out;
+  }
+  std::vector<Byte> image(const BlockRef& ref, std::size_t offset, std::size_t length) const {
+    return readBlock(rig.session.images, ref, offset, length);
+  }
+  void poke(const BlockRef& ref, std::size_t offset, std::vector<Byte> bytes) {
+    writeBlock(rig.session.images, ref, offset, bytes);
+  }
+  // Feeds a data set as if the module had sent it and lets the refresh tick run.
+  void receive(const Address& address, std::vector<Byte> data) {
+    rig.engine.dispatcher.onModuleInput(frameDT1(makeSyxHeader(0x10), address, data));
+    rig.clock.advance(std::chrono::milliseconds(2));
+  }
+  std::vector<RecordingViews::Shown> shownAt(const BlockRef& ref, std::size_t offset) const {
+    std::vector<RecordingViews::Shown> out;
+    for (const auto& s : rig.views.shown) {
+      if (s.ref == ref && s.offset == offset) out.push_back(s);
+    }
+    return out;
+  }
+
+  Rig rig;
+  ParamEditor editor{rig.engine};
+};
+
+inline BlockRef tempPatch(BlockId block, int repeat = 0) {
+  return {ItemKind::kPatch, kTemporaryIndex, block, repeat};
+}
+inline BlockRef tempRhythm(BlockId block, int repeat = 0) {
+  return {ItemKind::kRhythm, kTemporaryIndex, block, repeat};
+}
+inline BlockRef performance(BlockId block, int repeat = 0) {
+  return {ItemKind::kPerformance, 0, block, repeat};
+}
+
+}  // namespace quillon::test
