@@ -188,6 +188,11 @@ TEST_F(AppTest, TheSamePortForKeyboardAndModuleInputIsRefused) {
   EXPECT_EQ(setup->cbi->itemText(setup->cbi->count() - 1).toStdString(), "Quillon Virtual Module");
   EXPECT_EQ(setup->windowTitle().toStdString(),
             "MIDI OK - Roland XV-5050, Soft Ver.01.00 *** Dev. ID: 17");
+  // The module's part count, learnt by asking for part 17.
+  app->module.setPartCount(32);
+  setup->Test_IO->click();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return setup->Parts->text() == QStringLiteral("Module parts: 32"); }, 10000));
 }
 
 TEST_F(AppTest, PlayingIntoADisabledOutputSaysSoOnceAndGoesOn) {

@@ -104,6 +104,7 @@ MIDI_IOI::MIDI_IOI(Application& app, QWidget* parent)
     setWindowTitle(QString::fromStdString(std::string(text)));
     showParts();
   });
+  app_.views.onAction(Action::kPartCount, this, [this](const WindowAction&) { showParts(); });
   showParts();
 }
 
