@@ -296,6 +296,10 @@ TEST_F(AppTest, AShortCommandLineIsIgnoredAndAQuotedPathIsLoaded) {
   std::filesystem::copy_file(std::string(QUILLON_FILES_TEST_DATA) + "/valid/patch.xvt", path);
   startApp("\"" + path + "\"");
   EXPECT_EQ(panel4AtStart, path);
+  // A file dropped on the main window loads the same way.
+  main().openDroppedFiles(
+      {QString::fromStdString(dir.file("none.xvt")), QString::fromStdString(path)});
+  EXPECT_EQ(main().statusPanel(4)->text().toStdString(), dir.file("none.xvt") + " Not Loaded.");
   const auto file = readWholeFile(path, 1 << 20);
   ASSERT_TRUE(file.bytes);
   EXPECT_EQ(readItem(app->session.images, ItemKind::kPatch, kTemporaryIndex), *file.bytes);

@@ -52,5 +52,27 @@ TEST(Process, ASecondCopyIsRefusedAndAKilledCopyBlocksNothing) {
   EXPECT_TRUE(third.readAllStandardOutput().contains("main-window-shown-ns"));
 }
 
+TEST(Process, SigtermClosesLikeTheUserAndKeepsTheImages) {
+  test::TempDir dir;
+  for (const char* splash : {"0", "5000"}) {  // with the main window up, and on the splash
+    std::filesystem::remove(dir.file("userxv5.dat"));
+    std::filesystem::remove(dir.file("buffxv5.dat"));
+    QStringList args = baseArgs(dir);
+    args[4] = QString::fromLatin1(splash);
+    QProcess program;
+    program.start(QStringLiteral(QUILLON_EXE), args);
+    ASSERT_TRUE(program.waitForStarted());
+    const std::string lock = dir.file(kInstanceLockFile);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !InstanceLock::acquire(lock).has_value(); }, 20000));
+    QTest::qWait(500);
+    program.terminate();  // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << splash;
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(std::filesystem::file_size(dir.file("userxv5.dat")), 426'825u) << splash;
+    EXPECT_EQ(std::filesystem::file_size(dir.file("buffxv5.dat")), 638'467u) << splash;
+  }
+}
+
 }  // namespace
 }  // namespace quillon
