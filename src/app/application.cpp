@@ -272,7 +272,9 @@ void Application::shutdown() {
   if (!saveVirtualModule(module, dataDir_)) {
     std::cerr << "quillon: the virtual module's memory could not be written\n";
   }
-  // Every window is unloaded: the ports close with the setup window.
+  // Every window is unloaded: no editor window is open any more, and the ports close with the
+  // setup window.
+  session.windows.closeAll();
   setup.deactivatePorts();
   if (main_) {
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -22,6 +22,7 @@
 #include "midi/paced_output.h"
 #include "midi/port_choice.h"
 #include "midi/rtmidi_port.h"
+#include "params/param_editor.h"
 
 namespace quillon {
 
@@ -80,6 +81,7 @@ class Application : public QObject {
   PortChoice keyboard{scheduler, *systemKeyboard_, *keyboardExtra_};
   PacedOutput paced{scheduler, out};
   Engine engine{session, scheduler};
+  ParamEditor params{engine};
   MidiSetup setup{engine.identity, in, paced, keyboard};
   KeyboardPlayer player{session, scheduler};
   Settings settings;

@@ -108,6 +108,8 @@ TEST_F(AppTest, PatchesViewSendsSoundModeOneAndPlacesThePatchPanelSystemViewLeav
   EXPECT_EQ(app->session.edit.EditMode, Mode::kPatch);
   EXPECT_FALSE(perform->isVisible());
   EXPECT_TRUE(patch->isVisible());
+  EXPECT_EQ(app->session.windows.WinState(names::F_Patch), 1);
+  EXPECT_EQ(app->session.windows.WinState(names::E_Tone), 0);  // never registered
   EXPECT_EQ(patch->pos(), QPoint(0, 0));
   EXPECT_EQ(bank->pos(), QPoint(300, 0));
   EXPECT_TRUE(main().viewButton(2)->isChecked());

@@ -61,6 +61,40 @@ class PanelFrame final : public QWidget {
   std::function<int()> view_;
 };
 
+// Keeps a registered window's WinState in the core: 2 while active, 1 once shown and when
+// it loses the focus (hidden windows stay loaded), 0 when it is destroyed.
+class WinStateTracker final : public QObject {
+ public:
+  WinStateTracker(WindowRegistry& registry, std::string name, QWidget* window)
+      : QObject(window), registry_(registry), name_(std::move(name)) {
+    window->installEventFilter(this);
+    registry_.setWinState(name_, window->isVisible() ? 1 : 0);
+  }
+  ~WinStateTracker() override { registry_.setWinState(name_, 0); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        registry_.setWinState(name_, 2);
+        break;
+      case QEvent::WindowDeactivate:
+        registry_.setWinState(name_, 1);
+        break;
+      case QEvent::Show:
+        if (registry_.WinState(name_) == 0) registry_.setWinState(name_, 1);
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  WindowRegistry& registry_;
+  std::string name_;
+};
+
 }  // namespace
 
 AMAIN::AMAIN(Application& app) : app_(app) {
@@ -243,12 +277,14 @@ void AMAIN::registerPanel(const std::string& name, QWidget* p) {
   p->setParent(frame_);
   p->hide();
   panels_[name] = p;
+  new WinStateTracker(app_.session.windows, name, p);
 }
 
 void AMAIN::registerToolWindow(const std::string& name, QWidget* window) {
   window->setParent(this, Qt::Tool);
   window->hide();
   tools_[name] = window;
+  new WinStateTracker(app_.session.windows, name, window);
 }
 
 QWidget* AMAIN::panel(const std::string& name) const {
