@@ -238,6 +238,11 @@ bool Application::drainOutput() {
     loop.quit();
   });
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (progress.wasCanceled()) {  // also a cancel that came without the button
+      cancelled = true;
+      loop.quit();
+      return;
+    }
     const auto q = paced.queued();
     progress.setValue(static_cast<int>(total - q.messages));
     progress.setLabelText(
@@ -247,13 +252,11 @@ bool Application::drainOutput() {
     if (q.messages == 0) loop.quit();
   });
   poll.start();
+  progress.show();
   loop.exec();
   if (!cancelled) return true;
   const auto dropped = paced.discardQueued();
-  std::size_t bytes = 0;
-  for (const auto& m : dropped) bytes += m.size();
-  unsent_ = "Not sent to the module: " + std::to_string(dropped.size()) + " messages (" +
-            std::to_string(bytes) + " bytes).";
+  unsent_ = unsentText(dropped);
   ShowMessage(unsent_, kModal);
   return false;
 }

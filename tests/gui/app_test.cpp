@@ -12,9 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <csignal>
 #include <filesystem>
@@ -362,6 +364,31 @@ TEST_F(AppTest, SigtermDuringAPacedTransmitSendsTheRestFirst) {
               readItem(app->session.images, ItemKind::kUserRhythm, n))
         << "rhythm set " << n;
   }
+}
+
+TEST_F(AppTest, CancellingTheDrainSaysWhatWasNotSent) {
+  startApp();
+  app->session.setOutput(&app->paced);
+  app->paced.setSettings({std::chrono::milliseconds(50), 0});
+  {
+    const Session::Burst burst(app->session);
+    (void)app->engine.transmit.writeUserItem(
+        ItemKind::kUserRhythm, 2, readItem(app->session.images, ItemKind::kUserRhythm, 2), false);
+  }
+  ASSERT_GT(app->paced.queued().messages, 50u);
+  QTimer::singleShot(200, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+        for (QPushButton* b : progress->findChildren<QPushButton*>()) b->click();  // "Cancel"
+      }
+    }
+  });
+  main().close();
+  EXPECT_TRUE(app->unsent().starts_with("Not sent: ")) << app->unsent();
+  EXPECT_NE(app->unsent().find("User Rhythm: 3"), std::string::npos) << app->unsent();
+  ASSERT_FALSE(streamedMessages().empty());
+  EXPECT_EQ(streamedMessages().back(), app->unsent());
+  EXPECT_EQ(app->paced.pending(), 0u);
 }
 
 }  // namespace
