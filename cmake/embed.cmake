@@ -12,13 +12,22 @@ set(QUILLON_REFERENCE_TABLES
   "address-map.tsv:kAddressMap"
 )
 
+# The program's own tables in data/ (not reference facts): the effect catalogue.
+set(QUILLON_DATA_TABLES
+  "mfx-catalogue.tsv:kMfxCatalogue"
+)
+
 set(QUILLON_REFERENCE_SOURCES "")
-foreach(entry IN LISTS QUILLON_REFERENCE_TABLES)
+foreach(entry IN LISTS QUILLON_REFERENCE_TABLES QUILLON_DATA_TABLES)
   string(REPLACE ":" ";" parts "${entry}")
   list(GET parts 0 file)
   list(GET parts 1 name)
   string(REPLACE ".tsv" ".cpp" out "${file}")
-  set(in ${PROJECT_SOURCE_DIR}/data/reference/${file})
+  if(entry IN_LIST QUILLON_DATA_TABLES)
+    set(in ${PROJECT_SOURCE_DIR}/data/${file})
+  else()
+    set(in ${PROJECT_SOURCE_DIR}/data/reference/${file})
+  endif()
   set(out ${CMAKE_BINARY_DIR}/generated/reference/${out})
   add_custom_command(
     OUTPUT ${out}

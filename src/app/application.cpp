@@ -163,6 +163,10 @@ bool Application::start() {
   });
   skipErrors([&] { rememberedPorts = readRememberedPorts(dataDir_); });
   skipErrors([&] { (void)readImageFiles(session.images, dataDir_); });
+  skipErrors([&] {
+    catalogue = std::make_unique<BankCatalogue>(session.userNames, dataDir_, settings.slots);
+    catalogue->BuildCatalogue(session.images);
+  });
   skipErrors([&] { (void)loadVirtualModule(module, dataDir_); });
   QTimer::singleShot(options_.splashMs, this, [this] { startupRoutine(); });
   return true;
@@ -207,6 +211,7 @@ void Application::writeSettingsNow() {
   settings.keyboardPort = static_cast<std::int16_t>(setup.state.keyboardPort);
   settings.keyboardActivate = setup.state.keyboardActivate;
   settings.midiChannelThru = setup.state.midiChannelThru;
+  if (catalogue) settings.slots = catalogue->ExpSlots;
   (void)quillon::writeSettings(dataDir_, settings);
   auto nameAt = [](const std::vector<std::string>& names, int i) {
     return i >= 0 && i < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i)]

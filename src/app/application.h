@@ -12,6 +12,7 @@
 
 #include "app/qt_scheduler.h"
 #include "app/qt_views.h"
+#include "banks/bank_catalogue.h"
 #include "device/engine.h"
 #include "emulator/virtual_link.h"
 #include "files/data_file_io.h"
@@ -85,6 +86,8 @@ class Application : public QObject {
   MidiSetup setup{engine.identity, in, paced, keyboard};
   KeyboardPlayer player{session, scheduler};
   Settings settings;
+  // The bank catalogue, built from the image and the card and board files at start.
+  std::unique_ptr<BankCatalogue> catalogue;
   RememberedPorts rememberedPorts;
   DataFiles dataFiles;
 
@@ -93,8 +96,6 @@ class Application : public QObject {
   // Sets the module input's Receiving (off while a file dialog is open).
   void setReceiving(bool on) { in.setReceiving(on); }
   PlayerKeys& playerKeys() { return *playerKeys_; }
-  // The expansion slots changed (the bank catalogue reads the boards' names).
-  std::function<void()> expansionSlotsChanged;
   // What the last shutdown's drain could not send (empty when everything left).
   const std::string& unsent() const { return unsent_; }
 

@@ -109,7 +109,7 @@ void Application::takeScreenshots() {
     shot(&write, "write-window");
   }
   {
-    ExpansionSetup expansion(*this, m);
+    ExpansionSetupWindow expansion(*this, m);
     shot(&expansion, "expansion-setup");
   }
   {

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "banks/bank_catalogue.h"
 #include "cli/event_loop.h"
 #include "device/engine.h"
 #include "device/memory_map.h"
@@ -14,6 +15,8 @@
 #include "emulator/virtual_link.h"
 #include "files/data_file.h"
 #include "files/file_io.h"
+#include "files/image_files.h"
+#include "files/settings_file.h"
 #include "files/sysex_file.h"
 #include "midi/paced_output.h"
 #include "midi/rtmidi_port.h"
@@ -194,6 +197,83 @@ int demo(const Args& given, std::ostream& out, std::ostream& err) {
       << " messages sent, " << (loop.now() - begin).count() / 1000 << " ms.\n";
   const bool drained = drainBeforeExit(loop, paced, out);
   return drained && session.TransferState == 0 && !engine.RPQ.window().visible ? 0 : 1;
+}
+
+namespace {
+
+// The columns a bank name on the command line stands for: one bank-list column, or both GM
+// columns for "GM2".
+std::vector<int> namesColumns(std::string bank, const std::string& kind) {
+  for (char& c : bank) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (bank == "U") bank = "USER";
+  if (kind == "perf") {
+    if (bank == "USER") return {0};
+    if (bank == "PR" || bank == "PRESET") return {1};
+    const auto card = bankColumn(bank);
+    if (card && *card >= bank::kCardA && *card < bank::kXpA) return {*card - bank::kCardA + 2};
+    return {};
+  }
+  if (bank == "GM2")
+    return kind == "rhythm" ? std::vector<int>{bank::kGm1}
+                            : std::vector<int>{bank::kGm1, bank::kGm2};
+  const auto column = bankColumn(bank);
+  return column ? std::vector<int>{*column} : std::vector<int>{};
+}
+
+}  // namespace
+
+int names(const Args& given, std::ostream& out, std::ostream& err) {
+  Args args = given;
+  const std::string dataDir = takeOption(args, "--data-dir", "");
+  const std::string kind = args.size() == 2 ? args[1] : "patch";
+  const auto columns = args.empty() ? std::vector<int>{} : namesColumns(args[0], kind);
+  if (args.empty() || args.size() > 2 || columns.empty() ||
+      (kind != "patch" && kind != "rhythm" && kind != "perf")) {
+    err << "quillon-cli: names takes a bank (USER or U, PR-A ... PR-G, GM-1, GM-2, GM2, CD-A "
+           "... CD-H, XP-A ... XP-H, SR-A ... SR-H; for perf: USER, PR, CD-A ... CD-H) and "
+           "patch, rhythm or perf\n";
+    return 2;
+  }
+  // The user images, the expansion slots and ExtCards come from the data folder when one is
+  // given; without one the user columns are empty and the card and board columns hold their
+  // placeholders. Nothing is written there.
+  Images images;
+  BankCatalogue::Slots slots{};
+  if (!dataDir.empty()) {
+    (void)readImageFiles(images, dataDir);
+    const auto settings = readWholeFile((std::filesystem::path(dataDir) / kSettingsFile).string(),
+                                        kSettingsFileLimit);
+    if (settings.bytes) slots = parseSettings(*settings.bytes).slots;
+  }
+  UserNames user;
+  BankCatalogue catalogue(user, dataDir, slots);
+  catalogue.BuildCatalogue(images);
+  if (kind == "perf" && columns[0] >= 2) catalogue.ReadCardPerfNames(columns[0]);
+
+  int number = 0;
+  const int rows = kind == "perf" ? kPerfRows : kBankRows;
+  for (int column : columns) {
+    for (int row = 0; row < rows; ++row) {
+      ++number;
+      const auto select = kind == "patch"    ? catalogue.patchSelect(row, column)
+                          : kind == "rhythm" ? catalogue.rhythmSelect(row, column)
+                                             : catalogue.perfSelect(row, column);
+      if (!select) continue;
+      const std::string& name = kind == "patch"    ? catalogue.patchName(row, column)
+                                : kind == "rhythm" ? catalogue.rhythmName(row, column)
+                                                   : catalogue.perfName(row, column);
+      char line[48];
+      std::snprintf(line, sizeof line, "%03d  %3d %3d %3d  ", number, select->msb, select->lsb,
+                    select->program);
+      out << line << name;
+      if (kind == "patch") {
+        out << std::string(name.size() < 13 ? 13 - name.size() : 1, ' ')
+            << categoryName(catalogue.patchCategory(row, column));
+      }
+      out << "\n";
+    }
+  }
+  return 0;
 }
 
 }  // namespace quillon::cli

@@ -14,5 +14,6 @@ int info(const Args& args, std::ostream& out, std::ostream& err);
 int convert(const Args& args, std::ostream& out, std::ostream& err);
 int check(const Args& args, std::ostream& out, std::ostream& err);
 int demo(const Args& args, std::ostream& out, std::ostream& err);
+int names(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quillon::cli

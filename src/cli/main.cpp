@@ -18,6 +18,8 @@ void usage(std::ostream& out) {
          "  convert <in> <out>                 between data files (.xv5, .xbt, ...) and .syx\n"
          "  check <file>                       exit 1, with the reason, on anything malformed\n"
          "  demo [--api jack|alsa]             list ports and talk to the virtual module\n"
+         "  names <bank> [patch|rhythm|perf] [--data-dir DIR]\n"
+         "                                     the bank catalogue's names of a bank\n"
          "addresses and sizes are 8 hex digits (1F000000) or 4 hex bytes (1F 00 00 00);\n"
          "N is the device id the module shows (17-32) or its byte (0x10-0x1F).\n";
 }
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   if (command == "convert") return convert(args, std::cout, std::cerr);
   if (command == "check") return check(args, std::cout, std::cerr);
   if (command == "demo") return demo(args, std::cout, std::cerr);
+  if (command == "names") return names(args, std::cout, std::cerr);
   std::cerr << "quillon-cli: unknown command '" << command << "'\n";
   usage(std::cerr);
   return 2;

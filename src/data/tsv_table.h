@@ -40,4 +40,7 @@ extern const TsvTable kPresetRhythms;       // bank, number, name, msb, lsb, pc,
 extern const TsvTable kMfxParams;           // type, type_name, p, label, min, max, display, ...
 extern const TsvTable kAddressMap;          // block, offset_hex, offset, name, min, max, ...
 
+// The program's own effect catalogue (data/mfx-catalogue.tsv).
+extern const TsvTable kMfxCatalogue;  // type, p, slot, label, max, rule, default, verified
+
 }  // namespace quillon::data

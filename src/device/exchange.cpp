@@ -466,21 +466,23 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
   nextInChain(ref);
 }
 
-void Exchange::nextInChain(const BlockRef& ref) {
+Exchange::Step Exchange::chainStep(const BlockRef& ref) const {
   const std::int16_t state = session_.TransferState;
   const Layout layout = itemDef(ref.kind).layout;
   const bool temporary = ref.index == kTemporaryIndex || ref.kind == ItemKind::kPerformance;
-  auto next = [&](BlockId id, int repeat) {
-    askBlock(ref.kind, ref.index, findBlock(layout, id)->code, repeat);
+  auto ask = [&](BlockId id, int repeat) {
+    return Step{Step::Kind::kAsk, BlockRef{ref.kind, ref.index, id, repeat}, std::nullopt};
   };
+  const Step itemEndStep{Step::Kind::kItemEnd, ref, std::nullopt};
+  const Step endStep{Step::Kind::kEnd, ref, std::nullopt};
   // The first blocks of every item: common, MFX, chorus, reverb.
   switch (ref.block) {
     case BlockId::kCommon:
-      return next(BlockId::kMfx, 0);
+      return ask(BlockId::kMfx, 0);
     case BlockId::kMfx:
-      return next(BlockId::kChorus, 0);
+      return ask(BlockId::kChorus, 0);
     case BlockId::kChorus:
-      return next(BlockId::kReverb, 0);
+      return ask(BlockId::kReverb, 0);
     default:
       break;
   }
@@ -488,81 +490,110 @@ void Exchange::nextInChain(const BlockRef& ref) {
   switch (layout) {
     case Layout::kPerformance:
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kPerformanceEffects && temporary) return endOperation();
-        return next(BlockId::kMidiChannel, 0);
+        if (state == transfer::kPerformanceEffects && temporary) return endStep;
+        return ask(BlockId::kMidiChannel, 0);
       }
       if (ref.block == BlockId::kMidiChannel) {
-        if (ref.repeat < 15) return next(BlockId::kMidiChannel, ref.repeat + 1);
-        if (state == transfer::kItem) return endOperation();
-        return next(BlockId::kPart, 0);
+        if (ref.repeat < 15) return ask(BlockId::kMidiChannel, ref.repeat + 1);
+        if (state == transfer::kItem) return endStep;
+        return ask(BlockId::kPart, 0);
       }
       if (ref.block == BlockId::kPart) {
         if (ref.kind == ItemKind::kPerformance && state == transfer::kBulk) {
           // All performance data: each part's own patch or rhythm set follows the part.
           const auto part = readBlock(session_.images, ref, 4, 1);
           const bool rhythm = !part.empty() && partSound(part[0]) == PartSound::kRhythm;
-          askBlock(rhythm ? ItemKind::kRhythm : ItemKind::kPatch, ref.repeat, 0x00, 0);
-          return;
+          return Step{Step::Kind::kAsk,
+                      BlockRef{rhythm ? ItemKind::kRhythm : ItemKind::kPatch, ref.repeat,
+                               BlockId::kCommon, 0},
+                      ref};
         }
-        if (ref.repeat + 1 < session_.partCount()) return next(BlockId::kPart, ref.repeat + 1);
-        return itemEnd(ref);
+        if (ref.repeat + 1 < session_.partCount()) return ask(BlockId::kPart, ref.repeat + 1);
+        return itemEndStep;
       }
-      return endOperation();
-    case Layout::kPatch:
+      return endStep;
+    case Layout::kPatch: {
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kPatchToReverb && temporary) return endOperation();
-        const auto type =
-            readBlock(session_.images, {ref.kind, ref.index, BlockId::kCommon, 0}, 13, 1);
-        if (!type.empty() && type[0] == 0) return next(BlockId::kTmt, 0);
-        if (!type.empty() && type[0] == 1) return next(BlockId::kSplitKey, 0);
-        // A patch type the module does not have: the item has no more blocks to fetch.
-        return itemEnd(ref);
+        if (state == transfer::kPatchToReverb && temporary) return endStep;
+        const BlockRef common{ref.kind, ref.index, BlockId::kCommon, 0};
+        const auto type = readBlock(session_.images, common, 13, 1);
+        Step step = itemEndStep;  // a patch type the module does not have: no more blocks
+        if (!type.empty() && type[0] == 0) step = ask(BlockId::kTmt, 0);
+        if (!type.empty() && type[0] == 1) step = ask(BlockId::kSplitKey, 0);
+        step.dependsOn = common;
+        return step;
       }
-      if (ref.block == BlockId::kTmt) return next(BlockId::kTone, 0);
-      if (ref.block == BlockId::kTone && ref.repeat < 3)
-        return next(BlockId::kTone, ref.repeat + 1);
+      if (ref.block == BlockId::kTmt) return ask(BlockId::kTone, 0);
+      if (ref.block == BlockId::kTone && ref.repeat < 3) return ask(BlockId::kTone, ref.repeat + 1);
       if (ref.block == BlockId::kSplitKey && ref.repeat < 87) {
-        return next(BlockId::kSplitKey, ref.repeat + 1);
+        return ask(BlockId::kSplitKey, ref.repeat + 1);
       }
-      return itemEnd(ref);
+      return itemEndStep;
+    }
     case Layout::kRhythm:
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kRhythmToReverb && temporary) return endOperation();
-        return next(BlockId::kRhythmTone, 0);
+        if (state == transfer::kRhythmToReverb && temporary) return endStep;
+        return ask(BlockId::kRhythmTone, 0);
       }
       if (ref.block == BlockId::kRhythmTone && ref.repeat < 87) {
-        return next(BlockId::kRhythmTone, ref.repeat + 1);
+        return ask(BlockId::kRhythmTone, ref.repeat + 1);
       }
-      return itemEnd(ref);
+      return itemEndStep;
     case Layout::kSystem:
       break;
   }
-  endOperation();
+  return endStep;
+}
+
+void Exchange::nextInChain(const BlockRef& ref) {
+  const Step step = chainStep(ref);
+  switch (step.kind) {
+    case Step::Kind::kAsk:
+      ask(requestFor(step.next));
+      return;
+    case Step::Kind::kItemEnd:
+      return itemEnd(ref);
+    case Step::Kind::kEnd:
+      return endOperation();
+  }
+}
+
+std::optional<Request> Exchange::requestFor(const BlockRef& ref) {
+  const BlockDef* b = findBlock(itemDef(ref.kind).layout, ref.block);
+  if (b == nullptr) return std::nullopt;
+  return blockRequest(ref.kind, ref.index, b->code, ref.repeat);
+}
+
+std::optional<BlockRef> Exchange::nextBulkItem(const BlockRef& ref) const {
+  if ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
+      ref.index < kTemporaryIndex) {
+    if (ref.index + 1 < session_.partCount()) {
+      return BlockRef{ItemKind::kPerformance, 0, BlockId::kPart, ref.index + 1};
+    }
+    return std::nullopt;
+  }
+  if (isUserKind(ref.kind) && ref.index + 1 < itemDef(ref.kind).count) {
+    return BlockRef{ref.kind, ref.index + 1, BlockId::kCommon, 0};
+  }
+  return std::nullopt;
 }
 
 void Exchange::itemEnd(const BlockRef& ref) {
   const std::int16_t state = session_.TransferState;
   const Layout layout = itemDef(ref.kind).layout;
   switch (state) {
-    case transfer::kBulk:
-      if ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
-          ref.index < kTemporaryIndex) {
-        if (ref.index + 1 < session_.partCount()) {
-          askBlock(ItemKind::kPerformance, 0, 0x20, ref.index + 1);
-        } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ItemKind::kPerformance, ref.index)) {
-          endOperation();
-        }
-        return;
+    case transfer::kBulk: {
+      const bool partSound = (ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
+                             ref.index < kTemporaryIndex;
+      if (!partSound && !isUserKind(ref.kind)) return endOperation();
+      if (const auto next = nextBulkItem(ref)) {
+        ask(requestFor(*next));
+      } else if (!hooks.bulkItemDone ||
+                 !hooks.bulkItemDone(partSound ? ItemKind::kPerformance : ref.kind, ref.index)) {
+        endOperation();
       }
-      if (isUserKind(ref.kind)) {
-        if (ref.index + 1 < itemDef(ref.kind).count) {
-          askBlock(ref.kind, ref.index + 1, 0x00, 0);
-        } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ref.kind, ref.index)) {
-          endOperation();
-        }
-        return;
-      }
-      return endOperation();
+      return;
+    }
     case transfer::kCopyItem:
       if (ClipSlot* slot = session_.clips.slot(layout, std::nullopt)) {
         *slot = {readItem(session_.images, ref.kind, ref.index)};

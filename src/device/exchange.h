@@ -171,6 +171,19 @@ class Exchange {
   bool answered(const Address& address, std::span<const Byte> data, bool& duplicate);
   void forgetAll();
 
+  // What the running chain does after a block: ask for the next one, end the item, or end.
+  // `dependsOn` names the block whose content decided it (a patch's type, a part's sound).
+  struct Step {
+    enum class Kind { kAsk, kItemEnd, kEnd };
+    Kind kind;
+    BlockRef next;
+    std::optional<BlockRef> dependsOn;
+  };
+  Step chainStep(const BlockRef& ref) const;
+  // The first block of the next item of a bulk receive, when there is one in this bank.
+  std::optional<BlockRef> nextBulkItem(const BlockRef& ref) const;
+  static std::optional<Request> requestFor(const BlockRef& ref);
+
   void followOn(const BlockRef& ref, std::span<const Byte> data);
   void nextInChain(const BlockRef& ref);
   void itemEnd(const BlockRef& ref);

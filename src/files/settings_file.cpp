@@ -115,12 +115,3 @@ WriteResult writeSettings(const std::filesystem::path& dataDir, const Settings& 
 }
 
 }  // namespace quillon
-
-namespace quillon {
-
-ExpansionSlotSetting expansionSlotFor(int k) {
-  const auto lsb = static_cast<std::int16_t>(k > 0 ? k - 1 : 0);
-  return {static_cast<std::int16_t>(k), 93, lsb, 92, lsb};
-}
-
-}  // namespace quillon

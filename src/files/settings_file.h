@@ -85,11 +85,3 @@ SettingsRead readSettings(const std::filesystem::path& dataDir);
                                         const Settings& settings);
 
 }  // namespace quillon
-
-namespace quillon {
-
-// The slot a choice of the expansion setup window stores: board k (0 "-None-", 1-5 "SRX -1"
-// to "SRX -5"), patch bank select 93 / k - 1, rhythm bank select 92 / k - 1 (0 for none).
-ExpansionSlotSetting expansionSlotFor(int k);
-
-}  // namespace quillon

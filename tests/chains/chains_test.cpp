@@ -291,6 +291,7 @@ TEST(Reliability, AnAnswerlessModuleEndsTheChainWithinItsTimeOuts) {
 
 TEST(Reliability, ALateAnswerAfterARetryDoesNotDoubleTheChain) {
   LinkModel slow = LinkModel::din(std::chrono::milliseconds(2000));  // slower than the time-out
+  slow.oneAtATime = false;  // every asking answered 2 s after it arrives
   Rig rig(slow);
   test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
   rig.engine.RPQ.SendDatas("RAPTCM", 0);
@@ -364,7 +365,9 @@ TEST(Reliability, ALoopedBackBlockAfterARetryReachesTheImage) {
 TEST(Reliability, ALateAnswerWithOtherBytesIsNewerAndStored) {
   // Slower than the time-out: the common is asked twice, and between the two askings the
   // module's patch changes.
-  Rig rig(LinkModel::din(std::chrono::milliseconds(2000)));
+  LinkModel slow = LinkModel::din(std::chrono::milliseconds(2000));
+  slow.oneAtATime = false;  // every asking answered 2 s after it arrives
+  Rig rig(slow);
   test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
   const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
   rig.session.edit.EditMode = Mode::kPatch;

@@ -16,6 +16,11 @@ for tool in jackd jack_midi_dump jack_connect jack_lsp; do
 done
 
 work=$(mktemp -d)
+# JACK keeps a registry of servers in shared memory with a few slots; servers that were killed
+# leave theirs taken. With no server running, the registry is stale and can go.
+if ! pgrep -x jackd >/dev/null && ! pgrep -x jackdbus >/dev/null; then
+  rm -f /dev/shm/jack-shm-registry /dev/shm/jack_sem.*quillon-e2e* 2>/dev/null || true
+fi
 export JACK_DEFAULT_SERVER="quillon-e2e-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 # libjack's own threads are not ours to check for leaks.

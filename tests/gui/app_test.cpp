@@ -36,6 +36,7 @@
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
+#include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
 
 namespace quillon {
@@ -364,6 +365,21 @@ TEST_F(AppTest, SigtermDuringAPacedTransmitSendsTheRestFirst) {
               readItem(app->session.images, ItemKind::kUserRhythm, n))
         << "rhythm set " << n;
   }
+}
+
+TEST_F(AppTest, TheExpansionSetupStoresTheBoardInTheSettings) {
+  startApp();
+  {
+    ExpansionSetupWindow window(*app, &main());
+    EXPECT_EQ(window.SrxC[1]->currentText(), QStringLiteral("-None-"));
+    window.SrxC[1]->setCurrentIndex(3);
+    Q_EMIT window.SrxC[1]->activated(3);  // "SRX -3" for slot B
+    window.accept();
+  }
+  app->writeSettingsNow();
+  const Settings read = readSettings(dir.path()).settings;
+  EXPECT_EQ(read.slots[1], (ExpansionSlotSetting{3, 93, 2, 92, 2}));
+  EXPECT_EQ(read.slots[0].board, 0);
 }
 
 TEST_F(AppTest, CancellingTheDrainSaysWhatWasNotSent) {

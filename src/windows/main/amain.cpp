@@ -574,7 +574,7 @@ void AMAIN::transmitData() {
 }
 
 void AMAIN::expansionBoards() {
-  ExpansionSetup dialog(app_, this);
+  ExpansionSetupWindow dialog(app_, this);
   dialog.exec();
 }
 

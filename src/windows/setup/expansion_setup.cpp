@@ -10,27 +10,31 @@
 #include "app/look.h"
 
 namespace quillon {
+namespace {
+QString text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+}  // namespace
 
-ExpansionSetup::ExpansionSetup(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+ExpansionSetupWindow::ExpansionSetupWindow(Application& app, QWidget* parent)
+    : QDialog(parent), app_(app) {
   setObjectName(QStringLiteral("ExpansionSetup"));
-  setWindowTitle(QStringLiteral("Expansion Boards Setup"));
+  setWindowTitle(text(kExpansionSetupCaption));
+  if (app.catalogue) logic_.emplace(*app.catalogue);
   auto* column = new QVBoxLayout(this);
-  auto* frame = new QGroupBox(QStringLiteral("Expansion Cards"), this);
+  auto* frame = new QGroupBox(text(kExpansionFrameCaption), this);
   auto* form = new QFormLayout(frame);
-  const QStringList entries = {QStringLiteral("-None-"), QStringLiteral("SRX -1"),
-                               QStringLiteral("SRX -2"), QStringLiteral("SRX -3"),
-                               QStringLiteral("SRX -4"), QStringLiteral("SRX -5")};
+  const std::array<int, 2> shown = logic_ ? logic_->shown() : std::array<int, 2>{-1, -1};
   for (int slot = 0; slot < 2; ++slot) {
     auto* list = new QComboBox(frame);
     list->setObjectName(QStringLiteral("SrxC%1").arg(slot));
-    list->addItems(entries);
+    for (const std::string_view choice : expansionBoardChoices()) list->addItem(text(choice));
     list->setMinimumWidth(twips(list, 1800));
-    const int board = app.settings.slots[static_cast<std::size_t>(slot)].board;
-    list->setCurrentIndex(board >= 0 && board < entries.size() ? board : -1);
+    list->setCurrentIndex(shown[static_cast<std::size_t>(slot)]);
     connect(list, &QComboBox::activated, this, [this, slot](int k) {
-      app_.settings.slots[static_cast<std::size_t>(slot)] = expansionSlotFor(k);
+      if (logic_) logic_->choose(slot, k);
     });
-    form->addRow(slot == 0 ? QStringLiteral("SRX Slot A") : QStringLiteral("SRX Slot B"), list);
+    form->addRow(text(kExpansionListLabels[static_cast<std::size_t>(slot)]), list);
     SrxC[static_cast<std::size_t>(slot)] = list;
   }
   column->addWidget(frame);
@@ -41,8 +45,8 @@ ExpansionSetup::ExpansionSetup(Application& app, QWidget* parent) : QDialog(pare
   column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ExpansionSetup::done(int result) {
-  if (app_.expansionSlotsChanged) app_.expansionSlotsChanged();
+void ExpansionSetupWindow::done(int result) {
+  if (logic_) logic_->close();
   QDialog::done(result);
 }
 

@@ -1,10 +1,13 @@
 // The expansion setup window "Expansion Boards Setup": which SRX board sits in slots A and B.
-// A choice goes into the settings' slots at once; the bank catalogue reads the boards' names
-// when the window closes.
+// A face on the bank catalogue's ExpansionSetup: a choice goes into the slots at once, and the
+// boards' names are read again when the window closes.
 #pragma once
 
 #include <QDialog>
 #include <array>
+#include <optional>
+
+#include "banks/expansion_setup.h"
 
 class QComboBox;
 
@@ -12,9 +15,9 @@ namespace quillon {
 
 class Application;
 
-class ExpansionSetup final : public QDialog {
+class ExpansionSetupWindow final : public QDialog {
  public:
-  ExpansionSetup(Application& app, QWidget* parent);
+  ExpansionSetupWindow(Application& app, QWidget* parent);
   std::array<QComboBox*, 2> SrxC{};
 
  protected:
@@ -22,6 +25,7 @@ class ExpansionSetup final : public QDialog {
 
  private:
   Application& app_;
+  std::optional<quillon::ExpansionSetup> logic_;
 };
 
 }  // namespace quillon

@@ -1,0 +1,5 @@
+# Sources of the bank catalogue, compiled into quillon_core.
+set(QUILLON_BANKS_SOURCES
+  banks/bank_catalogue.cpp
+  banks/expansion_setup.cpp
+)
