@@ -122,6 +122,11 @@ TEST_F(AppTest, PatchesViewSendsSoundModeOneAndPlacesThePatchPanelSystemViewLeav
   EXPECT_EQ(app->session.edit.EditMode, Mode::kPatch);
   EXPECT_TRUE(recorder->sent.empty());
   EXPECT_TRUE(patch->isVisible());
+
+  // The module chose a performance: the performance view follows.
+  app->views.windowAction(WindowAction(Action::kSwitchToPerformance));
+  EXPECT_EQ(app->session.edit.EditMode, Mode::kPerformance);
+  EXPECT_FALSE(patch->isVisible());
 }
 
 TEST_F(AppTest, ComputerKeysPlayThroughTheWindows) {

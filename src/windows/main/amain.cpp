@@ -146,6 +146,10 @@ void AMAIN::load() {
   rpq_ = new RPQWindow(app_, this);
   midiMenu_ = new MidiMenu(app_, this);
 
+  // The module chose a performance while another mode is shown: the performance view.
+  app_.views.onAction(Action::kSwitchToPerformance, this,
+                      [this](const WindowAction&) { viewSwitch(1); });
+
   // The setup window loads hidden: it opens the ports and sends the first identity request.
   midiSetup_ = new MIDI_IOI(app_, this);
   midiSetup_->load();
