@@ -123,4 +123,118 @@ void VirtualModule::initialiseNames() {
   name(ItemKind::kUserRhythm, "INIT RHYTHM");
 }
 
+namespace {
+
+struct InitValue {
+  Layout layout;
+  BlockId block;
+  std::uint16_t offset;
+  Byte value;
+};
+
+// The values of a freshly initialised sound, by block and offset. A tuning, pan or offset
+// whose middle means "unchanged" is 64; levels are full.
+constexpr InitValue kInitValues[] = {
+    // Patch common: level, pan, coarse and fine tune, octave shift, the five offsets and the
+    // bend range (+2/-2).
+    {Layout::kPatch, BlockId::kCommon, 14, 127},
+    {Layout::kPatch, BlockId::kCommon, 15, 64},
+    {Layout::kPatch, BlockId::kCommon, 17, 64},
+    {Layout::kPatch, BlockId::kCommon, 18, 64},
+    {Layout::kPatch, BlockId::kCommon, 19, 64},
+    {Layout::kPatch, BlockId::kCommon, 34, 64},
+    {Layout::kPatch, BlockId::kCommon, 35, 64},
+    {Layout::kPatch, BlockId::kCommon, 36, 64},
+    {Layout::kPatch, BlockId::kCommon, 37, 64},
+    {Layout::kPatch, BlockId::kCommon, 38, 64},
+    {Layout::kPatch, BlockId::kCommon, 41, 2},
+    {Layout::kPatch, BlockId::kCommon, 42, 2},
+    // Patch tone: level, tuning, pan, key follows at their centre, dry send full, the filter
+    // open with its key follow and sensitivities centred.
+    {Layout::kPatch, BlockId::kTone, 0, 127},
+    {Layout::kPatch, BlockId::kTone, 1, 64},
+    {Layout::kPatch, BlockId::kTone, 2, 64},
+    {Layout::kPatch, BlockId::kTone, 4, 64},
+    {Layout::kPatch, BlockId::kTone, 5, 64},
+    {Layout::kPatch, BlockId::kTone, 7, 64},
+    {Layout::kPatch, BlockId::kTone, 12, 127},
+    {Layout::kPatch, BlockId::kTone, 57, 64},
+    {Layout::kPatch, BlockId::kTone, 58, 64},
+    {Layout::kPatch, BlockId::kTone, 59, 64},
+    {Layout::kPatch, BlockId::kTone, 60, 64},
+    {Layout::kPatch, BlockId::kTone, 61, 64},
+    {Layout::kPatch, BlockId::kTone, 62, 64},
+    {Layout::kPatch, BlockId::kTone, 73, 127},
+    {Layout::kPatch, BlockId::kTone, 74, 64},
+    {Layout::kPatch, BlockId::kTone, 76, 64},
+    {Layout::kPatch, BlockId::kTone, 78, 64},
+    {Layout::kPatch, BlockId::kTone, 79, 64},
+    // Rhythm tone: level, tuning (middle C), pan, alternate pan centred, dry send full; its
+    // first wave on at full level over the whole velocity range.
+    {Layout::kRhythm, BlockId::kRhythmTone, 14, 127},
+    {Layout::kRhythm, BlockId::kRhythmTone, 15, 60},
+    {Layout::kRhythm, BlockId::kRhythmTone, 16, 64},
+    {Layout::kRhythm, BlockId::kRhythmTone, 18, 64},
+    {Layout::kRhythm, BlockId::kRhythmTone, 20, 64},
+    {Layout::kRhythm, BlockId::kRhythmTone, 22, 127},
+    {Layout::kRhythm, BlockId::kRhythmTone, 149, 64},
+    {Layout::kRhythm, BlockId::kRhythmTone, 163, 127},
+    {Layout::kRhythm, BlockId::kRhythmTone, 190, 127},
+    {Layout::kRhythm, BlockId::kRhythmTone, 191, 127},
+    {Layout::kRhythm, BlockId::kRhythmTone, 192, 127},
+    // Performance part: full receive, level 100, centred pan and tuning, the whole keyboard.
+    {Layout::kPerformance, BlockId::kPart, 1, 1},
+    {Layout::kPerformance, BlockId::kPart, 2, 1},
+    {Layout::kPerformance, BlockId::kPart, 3, 1},
+    {Layout::kPerformance, BlockId::kPart, 7, 100},
+    {Layout::kPerformance, BlockId::kPart, 8, 64},
+    {Layout::kPerformance, BlockId::kPart, 9, 64},
+    {Layout::kPerformance, BlockId::kPart, 10, 64},
+    {Layout::kPerformance, BlockId::kPart, 17, 64},
+    {Layout::kPerformance, BlockId::kPart, 18, 64},
+    {Layout::kPerformance, BlockId::kPart, 19, 64},
+    {Layout::kPerformance, BlockId::kPart, 20, 64},
+    {Layout::kPerformance, BlockId::kPart, 21, 64},
+    {Layout::kPerformance, BlockId::kPart, 22, 64},
+    {Layout::kPerformance, BlockId::kPart, 23, 0},
+    {Layout::kPerformance, BlockId::kPart, 24, 127},
+};
+
+}  // namespace
+
+void VirtualModule::initialiseSounds() {
+  for (const ItemDef& item : allItems()) {
+    if (item.layout == Layout::kSystem) continue;
+    for (int i = 0; i < item.count; ++i) {
+      for (const InitValue& v : kInitValues) {
+        if (v.layout != item.layout) continue;
+        const BlockDef* block = findBlock(item.layout, v.block);
+        if (block == nullptr) continue;
+        for (int r = 0; r < block->count; ++r) {
+          const Byte b[] = {v.value};
+          writeBlock(memory_, BlockRef{item.kind, i, v.block, r}, v.offset, b);
+        }
+      }
+      // Each part listens on its own channel (parts 17-32 on channels 1-16 again).
+      if (item.layout == Layout::kPerformance) {
+        for (int p = 0; p < 32; ++p) {
+          const Byte channel[] = {static_cast<Byte>(p % 16)};
+          writeBlock(memory_, BlockRef{item.kind, i, BlockId::kPart, p}, 0, channel);
+        }
+      }
+      // The first wave of every rhythm tone on, at full level over all velocities.
+      if (item.layout == Layout::kRhythm) {
+        for (int k = 0; k < 88; ++k) {
+          const BlockRef ref{item.kind, i, BlockId::kRhythmTone, k};
+          const Byte on[] = {1};
+          const Byte wave[] = {127, 1, 127};
+          writeBlock(memory_, ref, 33, on);
+          writeBlock(memory_, ref, 33 + 24, wave);
+        }
+      }
+    }
+  }
+  initialiseNames();
+}
+
 }  // namespace quillon

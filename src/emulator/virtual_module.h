@@ -49,6 +49,11 @@ class VirtualModule {
 
   // Names every item "INIT ..." so that a fresh module shows something.
   void initialiseNames();
+  // A fresh module: every performance, patch and rhythm set named "INIT ..." and set to the
+  // plain initial values of a new sound (full level, centred pan and tuning, open filter,
+  // full key and velocity ranges), as a module shows after its factory initialise of user
+  // memory. Bytes no rule names stay 0.
+  void initialiseSounds();
 
  private:
   void note(const std::string& text);

@@ -6,6 +6,7 @@ set(QUILLON_FILES_SOURCES
   files/data_file_io.cpp
   files/file_io.cpp
   files/image_files.cpp
+  files/instance_lock.cpp
   files/librarian.cpp
   files/problem_list.cpp
   files/library_kinds.cpp

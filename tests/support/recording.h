@@ -1,6 +1,7 @@
 // Test doubles that record what the core told them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,33 @@ class RecordingPort final : public MidiPort {
 
  private:
   bool open_ = true;
+};
+
+// A port with a list of names that remembers what it was opened with; input is fed by the
+// test.
+class ListedPort final : public MidiPort {
+ public:
+  ListedPort(Direction d, std::vector<std::string> names) : MidiPort(d), names_(std::move(names)) {}
+  std::vector<std::string> portNames() override { return names_; }
+  PortResult open(int index) override {
+    const int lowest = direction() == Direction::kOutput ? -1 : 0;
+    if (index < lowest || index >= static_cast<int>(names_.size())) {
+      return PortResult::failure("no such port");
+    }
+    opened = index;
+    return PortResult::success();
+  }
+  void close() override { opened.reset(); }
+  bool isOpen() const override { return opened.has_value(); }
+  std::string openName() const override { return {}; }
+  void feed(Message m) { post(std::move(m)); }
+  std::optional<int> opened;
+
+ protected:
+  void sendNow(std::span<const std::uint8_t>) override {}
+
+ private:
+  std::vector<std::string> names_;
 };
 
 }  // namespace quillon::test

@@ -6,30 +6,7 @@
 namespace quillon {
 namespace {
 
-// A port with a list of names that remembers what it was opened with.
-class FakePort final : public MidiPort {
- public:
-  FakePort(Direction d, std::vector<std::string> names) : MidiPort(d), names_(std::move(names)) {}
-  std::vector<std::string> portNames() override { return names_; }
-  PortResult open(int index) override {
-    const int lowest = direction() == Direction::kOutput ? -1 : 0;
-    if (index < lowest || index >= static_cast<int>(names_.size())) {
-      return PortResult::failure("no such port");
-    }
-    opened = index;
-    return PortResult::success();
-  }
-  void close() override { opened.reset(); }
-  bool isOpen() const override { return opened.has_value(); }
-  std::string openName() const override { return {}; }
-  std::optional<int> opened;
-
- protected:
-  void sendNow(std::span<const std::uint8_t>) override {}
-
- private:
-  std::vector<std::string> names_;
-};
+using FakePort = test::ListedPort;
 
 struct Ports {
   Ports()

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "device/names.h"
 #include "device/requests.h"
 #include "emulator/virtual_link.h"
+#include "emulator/virtual_module_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace quillon {
 namespace {
@@ -150,6 +153,46 @@ TEST(VirtualLink, SeededFaultsDropAndCorruptAnswers) {
   link.output().send(request);
   clock.runUntilIdle();
   EXPECT_EQ(static_cast<std::size_t>(good + bad) + link.stats().dropped, 200u);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(VirtualModule, StartsFromInitialisedSoundsAndKeepsItsMemoryInAFile) {
+  VirtualModule module;
+  module.initialiseSounds();
+  const Images& m = module.memory();
+  auto at = [&](const BlockRef& ref, std::size_t offset) {
+    return readBlock(m, ref, offset, 1)[0];
+  };
+  EXPECT_EQ(itemName(readBlock(m, {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
+            "INIT PATCH  ");
+  EXPECT_EQ(itemName(readBlock(m, {ItemKind::kUserRhythm, 3, BlockId::kCommon, 0}, 0, 12)),
+            "INIT RHYTHM ");
+  EXPECT_EQ(itemName(readBlock(m, {ItemKind::kUserPerformance, 63, BlockId::kCommon, 0}, 0, 12)),
+            "INIT PERFORM");
+  EXPECT_EQ(at({ItemKind::kUserPatch, 5, BlockId::kCommon, 0}, 14), 127);  // patch level
+  EXPECT_EQ(at({ItemKind::kUserPatch, 5, BlockId::kTone, 3}, 4), 64);      // tone pan
+  EXPECT_EQ(at({ItemKind::kPerformance, 0, BlockId::kPart, 9}, 0), 9);     // part 10 on channel 10
+  EXPECT_EQ(at({ItemKind::kPerformance, 0, BlockId::kPart, 9}, 24), 127);  // key range upper
+  EXPECT_EQ(at({ItemKind::kUserRhythm, 0, BlockId::kRhythmTone, 87}, 33), 1);  // wave 1 on
+
+  test::TempDir dir;
+  VirtualModule fresh;
+  EXPECT_FALSE(loadVirtualModule(fresh, dir.path().string()));  // no file: initialised
+  EXPECT_TRUE(std::equal(fresh.memory().XV_UserData.bytes().begin(),
+                         fresh.memory().XV_UserData.bytes().end(), m.XV_UserData.bytes().begin()));
+  const Byte name[] = {'M', 'I', 'N', 'E'};
+  writeBlock(fresh.memory(), {ItemKind::kUserPatch, 0, BlockId::kCommon, 0}, 0, name);
+  ASSERT_TRUE(saveVirtualModule(fresh, dir.path().string()));
+  VirtualModule again;
+  EXPECT_TRUE(loadVirtualModule(again, dir.path().string()));
+  EXPECT_EQ(
+      itemName(readBlock(again.memory(), {ItemKind::kUserPatch, 0, BlockId::kCommon, 0}, 0, 12)),
+      "MINE PATCH  ");
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// SIGINT and SIGTERM close the main window the way the user does, so a logout or a Ctrl+C
+// still writes the settings and both image files. The handler only writes a byte to a pipe;
+// the window thread reads it and does the closing.
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace quillon {
+
+// Installs the handlers; `close` runs on the window thread when a signal arrives.
+void closeOnSignals(QObject* owner, std::function<void()> close);
+
+}  // namespace quillon

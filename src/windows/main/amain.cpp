@@ -1,0 +1,640 @@
+#include "windows/main/amain.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/look.h"
+#include "app/player_keys.h"
+#include "app/show_message.h"
+#include "windows/files/data_file_window.h"
+#include "windows/main/about_box.h"
+#include "windows/main/help_window.h"
+#include "windows/main/vpiano.h"
+#include "windows/main/window_names.h"
+#include "windows/midi/last_com.h"
+#include "windows/midi/log_midi.h"
+#include "windows/midi/midi_ioi.h"
+#include "windows/midi/midi_menu.h"
+#include "windows/setup/expansion_setup.h"
+#include "windows/transfer/bulk_dialog.h"
+#include "windows/transfer/rpq_window.h"
+
+namespace quillon {
+namespace {
+
+// The frame of the panels. While no panel of the chosen view is shown, it names the view.
+class PanelFrame final : public QWidget {
+ public:
+  PanelFrame(QWidget* parent, std::function<int()> view)
+      : QWidget(parent), view_(std::move(view)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    for (const QObject* child : children()) {
+      if (const auto* w = qobject_cast<const QWidget*>(child); w != nullptr && w->isVisible()) {
+        return;
+      }
+    }
+    static const char* const kNames[] = {"SYSTEM", "PERFORMANCE", "PATCHES", "RHYTHM"};
+    const int v = view_();
+    QPainter p(this);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 3);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x1c, 0x2a, 0x33));
+    p.drawText(rect(), Qt::AlignCenter,
+               v >= 0 && v < 4 ? QString::fromLatin1(kNames[v]) : QStringLiteral("QUILLON"));
+  }
+
+ private:
+  std::function<int()> view_;
+};
+
+// Keeps a registered window's WinState in the core: 2 while active, 1 once shown and when
+// it loses the focus (hidden windows stay loaded), 0 when it is destroyed.
+class WinStateTracker final : public QObject {
+ public:
+  WinStateTracker(WindowRegistry& registry, std::string name, QWidget* window)
+      : QObject(window), registry_(registry), name_(std::move(name)) {
+    window->installEventFilter(this);
+    registry_.setWinState(name_, window->isVisible() ? 1 : 0);
+  }
+  ~WinStateTracker() override { registry_.setWinState(name_, 0); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        registry_.setWinState(name_, 2);
+        break;
+      case QEvent::WindowDeactivate:
+        registry_.setWinState(name_, 1);
+        break;
+      case QEvent::Show:
+        if (registry_.WinState(name_) == 0) registry_.setWinState(name_, 1);
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  WindowRegistry& registry_;
+  std::string name_;
+};
+
+}  // namespace
+
+AMAIN::AMAIN(Application& app) : app_(app) {
+  setObjectName(QStringLiteral("AMAIN"));
+  setWindowTitle(QStringLiteral("Quillon"));
+  setAcceptDrops(true);
+}
+
+AMAIN::~AMAIN() {
+  // The command windows have no owner (they stand on their own on the desktop).
+  delete log_;
+  delete lastCom_;
+}
+
+void AMAIN::load() {
+  buildMenus();
+  buildToolbar();
+
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  // The frame holds the panels at fixed places; it grows with the window.
+  frame_ = new PanelFrame(central, [this] { return view_; });
+  frame_->setObjectName(QStringLiteral("Frame"));
+  frame_->setMinimumSize(twips(this, 12000), twips(this, 5400));
+  column->addWidget(frame_, 1);
+  piano_ = new VPiano(app_.player, central);
+  column->addWidget(piano_);
+  setCentralWidget(central);
+  buildStatusBar();
+
+  app_.player.markKey = [this](int note, bool marked) { piano_->keys()->mark(note, marked); };
+  app_.player.playerChanged = [this] { piano_->follow(); };
+
+  log_ = new LogMidi(app_);
+  lastCom_ = new LastCom(app_);
+  app_.player.showCommandWindow = [this](bool log) {
+    QWidget* w = log ? static_cast<QWidget*>(log_) : static_cast<QWidget*>(lastCom_);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (log) {
+      log_->rebuild();
+    } else {
+      lastCom_->rebuild();
+    }
+  };
+  rpq_ = new RPQWindow(app_, this);
+  midiMenu_ = new MidiMenu(app_, this);
+
+  // The module chose a performance while another mode is shown: the performance view.
+  app_.views.onAction(Action::kSwitchToPerformance, this,
+                      [this](const WindowAction&) { viewSwitch(1); });
+
+  // The setup window loads hidden: it opens the ports and sends the first identity request.
+  midiSetup_ = new MIDI_IOI(app_, this);
+  midiSetup_->load();
+  app_.playerKeys().attach(this);
+  app_.playerKeys().attach(midiSetup_);
+}
+
+void AMAIN::buildMenus() {
+  auto item = [this](QMenu* menu, const QString& text, const QKeySequence& key, auto slot) {
+    QAction* a = menu->addAction(text);
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  item(file, QStringLiteral("&Load XV Data File"), QKeySequence(Qt::CTRL | Qt::Key_O),
+       [this] { loadDataFile(); });
+  item(file, QStringLiteral("&Save XV Data File"), QKeySequence(Qt::CTRL | Qt::Key_A),
+       [this] { saveDataFile(); });
+  file->addSeparator();
+  item(file, QStringLiteral("E&xit"), QKeySequence(), [this] { close(); });
+
+  QMenu* midi = menuBar()->addMenu(QStringLiteral("&Midi"));
+  item(midi, QStringLiteral("&Midi Setup "), QKeySequence(Qt::Key_F2), [this] {
+    midiSetup_->show();
+    midiSetup_->raise();
+    midiSetup_->activateWindow();
+  });
+  item(midi, QStringLiteral("&Receive Data From XV"), QKeySequence(Qt::CTRL | Qt::Key_R),
+       [this] { receiveData(); });
+  item(midi, QStringLiteral("&Transmit Data To XV"), QKeySequence(Qt::CTRL | Qt::Key_T),
+       [this] { transmitData(); });
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  item(view, QStringLiteral("&System"), QKeySequence(Qt::Key_F8), [this] { viewSwitch(0); });
+  item(view, QStringLiteral("&Performance"), QKeySequence(Qt::Key_F5), [this] { viewSwitch(1); });
+  item(view, QStringLiteral("Pa&tches"), QKeySequence(Qt::Key_F6), [this] { viewSwitch(2); });
+  item(view, QStringLiteral("&Rhythm"), QKeySequence(Qt::Key_F7), [this] { viewSwitch(3); });
+  item(view, QStringLiteral("&V-Piano"), QKeySequence(Qt::CTRL | Qt::Key_F1),
+       [this] { piano_->setVisible(!piano_->isVisible()); });
+
+  QAction* mixer = menuBar()->addAction(QStringLiteral("MIXER"));
+  connect(mixer, &QAction::triggered, this, [this] {
+    if (QWidget* m = panel(names::Mixer)) m->setVisible(!m->isVisible());
+  });
+
+  QMenu* libs = menuBar()->addMenu(QStringLiteral("&Librarians"));
+  for (const auto& [text, name] :
+       {std::pair{QStringLiteral("&Patch Librarian"), names::PatchLibrarian},
+        std::pair{QStringLiteral("&MultiFX Librarian"), names::MfxLibrarian},
+        std::pair{QStringLiteral("&Rhythm Tone Librarian"), names::RhythmLibrarian}}) {
+    item(libs, text, QKeySequence(), [this, n = name] {
+      if (QWidget* w = toolWindow(n)) {
+        w->show();
+        w->raise();
+      }
+    });
+  }
+
+  QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
+  item(setup, QStringLiteral("&Expansion Boards"), QKeySequence(), [this] { expansionBoards(); });
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  item(help, QStringLiteral("&Help Contents"), QKeySequence(Qt::Key_F1),
+       [this] { helpContents(); });
+  item(help, QStringLiteral("&About"), QKeySequence(), [this] { about(); });
+}
+
+void AMAIN::buildToolbar() {
+  auto* bar = new QToolBar(QStringLiteral("Views"), this);
+  bar->setObjectName(QStringLiteral("Toolbar"));
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  auto* row = new QWidget(bar);
+  auto* layout = new QHBoxLayout(row);
+  // The toolbar is 60 twips higher than a button; buttons stand 15 twips apart.
+  layout->setContentsMargins(twips(this, 30), twips(this, 30), twips(this, 30), twips(this, 30));
+  layout->setSpacing(twips(this, 15));
+  static const char* const kCaptions[] = {"SYSTEM", "PERFORMANCE", "PATCH", "RHYTHM"};
+  for (int code = 0; code < 4; ++code) {
+    auto* b = new QToolButton(row);
+    b->setObjectName(QStringLiteral("SSBAR%1").arg(code));
+    b->setText(QString::fromLatin1(kCaptions[code]));
+    b->setCheckable(true);
+    b->setAutoExclusive(false);
+    connect(b, &QToolButton::clicked, this, [this, code] { viewSwitch(code); });
+    SSBAR_[static_cast<std::size_t>(code)] = b;
+  }
+  for (const int code : {1, 2, 3, 0}) layout->addWidget(SSBAR_[static_cast<std::size_t>(code)]);
+  layout->addSpacing(twips(this, 60) - layout->spacing());
+  SpyLab_ = new QLabel(row);
+  SpyLab_->setObjectName(QStringLiteral("SpyLab"));
+  SpyLab_->setMinimumWidth(twips(this, 6000));
+  SpyLab_->setTextInteractionFlags(Qt::NoTextInteraction);
+  layout->addWidget(SpyLab_, 1);
+  bar->addWidget(row);
+  addToolBar(Qt::TopToolBarArea, bar);
+  app_.views.onStatus(StatusTarget::kSentLabel, this, [this](std::string_view text) {
+    SpyLab_->setText(QString::fromStdString(std::string(text)));
+  });
+}
+
+void AMAIN::buildStatusBar() {
+  static const int kWidths[] = {1400, 2400, 3800, 0};
+  for (std::size_t n = 0; n < 4; ++n) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Stat%1").arg(n + 1));
+    if (kWidths[n] > 0) {
+      label->setMinimumWidth(twips(this, kWidths[n]));
+      statusBar()->addWidget(label);
+    } else {
+      statusBar()->addWidget(label, 1);
+    }
+    Stat_[n] = label;
+  }
+  Stat_[0]->setText(QStringLiteral("OFF-LINE"));
+  const std::pair<StatusTarget, std::size_t> targets[] = {{StatusTarget::kConnection, 0},
+                                                          {StatusTarget::kKeyboard, 1},
+                                                          {StatusTarget::kPanel3, 2},
+                                                          {StatusTarget::kStatus, 3}};
+  for (const auto& [target, n] : targets) {
+    app_.views.onStatus(target, this, [label = Stat_[n]](std::string_view text) {
+      label->setText(QString::fromStdString(std::string(text)));
+    });
+  }
+}
+
+void AMAIN::registerPanel(const std::string& name, QWidget* p) {
+  p->setParent(frame_);
+  p->hide();
+  panels_[name] = p;
+  new WinStateTracker(app_.session.windows, name, p);
+}
+
+void AMAIN::registerToolWindow(const std::string& name, QWidget* window) {
+  window->setParent(this, Qt::Tool);
+  window->hide();
+  tools_[name] = window;
+  new WinStateTracker(app_.session.windows, name, window);
+}
+
+QWidget* AMAIN::panel(const std::string& name) const {
+  const auto it = panels_.find(name);
+  return it == panels_.end() ? nullptr : it->second.data();
+}
+
+QWidget* AMAIN::toolWindow(const std::string& name) const {
+  const auto it = tools_.find(name);
+  return it == tools_.end() ? nullptr : it->second.data();
+}
+
+void AMAIN::hideIfOpen(const char* name) {
+  if (QWidget* w = panel(name)) w->hide();
+  if (QWidget* w = toolWindow(name)) w->hide();
+}
+
+void AMAIN::place(const char* name, int x, int y, bool show) {
+  QWidget* w = panel(name);
+  if (w == nullptr) w = toolWindow(name);
+  if (w == nullptr) return;
+  w->move(x, y);
+  if (show) w->show();
+}
+
+int AMAIN::widthOf(const char* name) const {
+  const QWidget* w = panel(name);
+  return w == nullptr ? 0 : w->width();
+}
+
+void AMAIN::hideModeWindows(int mode) {
+  using namespace names;
+  if (mode == 1) {
+    for (const char* n : {D_MfxSource, D_MidiFilter, D_KeyZone, D_Part, Bn_PatchSelect, D_Perform,
+                          D_VoiceReserve, H_EffectsMix, Bn_PERF, WaveSelector}) {
+      hideIfOpen(n);
+    }
+  } else if (mode == 2) {
+    hideIfOpen(E_Tone);
+    hideIfOpen(G_Partial);
+    patchToolSwitch(100);
+    hideIfOpen(Bn_PATCH);
+  } else if (mode == 3) {
+    hideIfOpen(R_Tone);
+    rhythmToolSwitch(100);
+    hideIfOpen(Bn_RHYTHM);
+  }
+  for (const char* n : {N_Patch, N_Rhythm, H_Chorus, H_Reverb, H_Mfx}) hideIfOpen(n);
+}
+
+void AMAIN::viewSwitch(int code) {
+  using namespace names;
+  if (code < 0 || code > 3) return;
+  for (int c = 0; c < 4; ++c) SSBAR_[static_cast<std::size_t>(c)]->setChecked(c == code);
+  hideIfOpen(WaveSelector);
+  hideIfOpen(A_System);
+  hideIfOpen(A_ScaleTune);
+  auto rebuildMixer = [this] {
+    if (mixerRebuild) mixerRebuild();
+  };
+  auto& system = app_.engine.system;
+  switch (code) {
+    case 1:
+      app_.session.edit.EditMode = Mode::kPerformance;
+      rebuildMixer();
+      hideIfOpen(F_Patch);
+      hideIfOpen(RR_Rhythm);
+      hideModeWindows(2);
+      hideModeWindows(3);
+      system.setupSet(0, 2);
+      rebuildMixer();
+      place(D_Perform, 0, 0, true);
+      place(D_Part, widthOf(D_Perform), 0, true);
+      layoutPanels(0);
+      if (QWidget* bank = panel(Bn_PERF)) {
+        bank->showNormal();
+        place(Bn_PERF, widthOf(D_Perform), panel(D_Perform) ? panel(D_Perform)->y() : 0, true);
+      }
+      break;
+    case 2:
+      app_.session.edit.EditMode = Mode::kPatch;
+      rebuildMixer();
+      system.setupSet(0, 1);
+      hideModeWindows(1);
+      hideModeWindows(3);
+      hideIfOpen(RR_Rhythm);
+      place(F_Patch, 0, 0, true);
+      place(E_Tone, widthOf(F_Patch), 0, false);
+      place(G_Partial, widthOf(F_Patch), 0, false);
+      if (QWidget* bank = panel(Bn_PATCH)) {
+        bank->showNormal();
+        place(Bn_PATCH, widthOf(F_Patch), panel(F_Patch) ? panel(F_Patch)->y() : 0, true);
+      }
+      break;
+    case 3:
+      app_.session.edit.EditMode = Mode::kRhythm;
+      rebuildMixer();
+      system.setupSet(0, 1);
+      hideIfOpen(F_Patch);
+      hideModeWindows(1);
+      hideModeWindows(2);
+      place(RR_Rhythm, 0, 0, true);
+      place(R_Tone, widthOf(RR_Rhythm), 0, false);
+      if (QWidget* bank = panel(Bn_RHYTHM)) {
+        bank->showNormal();
+        place(Bn_RHYTHM, widthOf(RR_Rhythm), panel(RR_Rhythm) ? panel(RR_Rhythm)->y() : 0, true);
+      }
+      break;
+    default:  // System: a tool window over the current view; the edit mode stays.
+      if (QWidget* w = toolWindow(A_System)) {
+        w->show();
+        w->raise();
+      }
+      break;
+  }
+  view_ = code;
+  frame_->update();
+}
+
+void AMAIN::patchToolSwitch(int code) {
+  using namespace names;
+  for (const char* n : {F_ComOut, F_PchMatrix, H_EffectsMix, E_TonePar, F_TMT, E_Send, E_CntSw,
+                        E_LFO, E_PIT, E_TVF, E_TVA, WaveSelector, G_Split}) {
+    hideIfOpen(n);
+  }
+  const char* show = nullptr;
+  switch (code) {
+    case 0:
+      show = F_ComOut;
+      break;
+    case 1:
+      show = F_PchMatrix;
+      break;
+    case 12:
+      show = E_TonePar;
+      break;
+    case 13:
+      show = F_TMT;
+      break;
+    case 20:
+    case 21:
+      show = E_Send;
+      break;
+    case 22:
+      show = E_CntSw;
+      break;
+    case 30:
+    case 31:
+      show = E_LFO;
+      break;
+    case 40:
+      show = E_PIT;
+      break;
+    case 41:
+      show = E_TVF;
+      break;
+    case 42:
+      show = E_TVA;
+      break;
+    case 50:
+      show = WaveSelector;
+      break;
+    case 51:
+      show = G_Split;
+      break;
+    default:
+      break;
+  }
+  if (QWidget* w = show ? toolWindow(show) : nullptr) {
+    w->setParent(this, Qt::Tool);
+    w->show();
+  }
+}
+
+void AMAIN::rhythmToolSwitch(int code) {
+  using namespace names;
+  for (const char* n :
+       {RR_ComOut, H_EffectsMix, R_TonePar, R_Send, R_PIT, R_TVF, R_TVA, WaveSelector, R_pMix}) {
+    hideIfOpen(n);
+  }
+  if (code != 51) hideIfOpen(R_WMT);
+  const char* show = nullptr;
+  switch (code) {
+    case 0:
+      show = RR_ComOut;
+      break;
+    case 2:
+      show = R_TonePar;
+      break;
+    case 3:
+    case 4:
+      show = R_Send;
+      break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      show = R_WMT;
+      break;
+    case 40:
+      show = R_PIT;
+      break;
+    case 41:
+      show = R_TVF;
+      break;
+    case 42:
+      show = R_TVA;
+      break;
+    case 50:
+    case 51:
+      show = WaveSelector;
+      break;
+    default:
+      break;
+  }
+  QWidget* w = show ? toolWindow(show) : nullptr;
+  if (w == nullptr) return;
+  // Code 51: the wave selector belongs to the WMT window, which stays open.
+  QWidget* owner = this;
+  if (code == 51) {
+    if (QWidget* wmt = toolWindow(R_WMT)) owner = wmt;
+  }
+  w->setParent(owner, Qt::Tool);
+  w->show();
+}
+
+void AMAIN::navigatorPlacement(int code) {
+  const char* name = code == 2 ? names::N_Patch : code == 3 ? names::N_Rhythm : nullptr;
+  if (name == nullptr) return;
+  const QWidget* perform = panel(names::D_Perform);
+  place(name, perform ? perform->x() : 0, perform ? perform->height() : 0, true);
+}
+
+void AMAIN::layoutPanels(int code) {
+  const int margin = twips(this, 500);
+  auto fit = [&](QWidget* w) {
+    if (w == nullptr || !w->isVisible()) return;
+    w->resize(std::max(0, frame_->width() - w->x() - margin), w->height());
+  };
+  if (code == 0) {
+    QWidget* part = panel(names::D_Part);
+    if (part == nullptr || !part->isVisible()) return;
+    const QWidget* perform = panel(names::D_Perform);
+    part->resize(std::max(0, frame_->width() - part->x() - margin),
+                 perform ? perform->height() : part->height());
+  } else if (code == 1) {
+    fit(panel(names::Bn_PERF));
+  } else if (code == 2) {
+    fit(panel(names::Bn_PATCH));
+  }
+}
+
+void AMAIN::windowStateToggle(QWidget* window, int code) {
+  if (window == nullptr) return;
+  if (code == 0) {
+    window->showMinimized();
+  } else if (code == 1) {
+    if (window->isMaximized()) {
+      window->showNormal();
+    } else {
+      window->showMaximized();
+    }
+  } else if (code == 2) {
+    window->hide();
+  }
+}
+
+void AMAIN::loadDataFile() {
+  DataFileWindow window(app_, DialogUse::kLoad, this);
+  window.exec();
+}
+
+void AMAIN::saveDataFile() {
+  DataFileWindow window(app_, DialogUse::kSave, this);
+  window.exec();
+}
+
+void AMAIN::receiveData() {
+  app_.session.edit.Populating = false;
+  BulkDialog dialog(app_, BulkDialog::Kind::kReceive, this);
+  dialog.exec();
+}
+
+void AMAIN::transmitData() {
+  BulkDialog dialog(app_, BulkDialog::Kind::kTransmit, this);
+  dialog.exec();
+}
+
+void AMAIN::expansionBoards() {
+  ExpansionSetupWindow dialog(app_, this);
+  dialog.exec();
+}
+
+void AMAIN::helpContents() {
+  auto* help = findChild<HelpWindow*>();
+  if (help == nullptr) help = new HelpWindow(this);
+  help->show();
+  help->raise();
+}
+
+void AMAIN::about() {
+  AboutBox box(this);
+  box.exec();
+}
+
+void AMAIN::openDroppedFiles(const QStringList& paths) {
+  std::vector<std::string> list;
+  for (const QString& p : paths) list.push_back(p.toStdString());
+  if (const auto r = loadDroppedFiles(app_.session.images, app_.session.edit, list)) {
+    Stat_[3]->setText(QString::fromStdString(r->statusText));
+  }
+}
+
+void AMAIN::closeEvent(QCloseEvent* event) {
+  if (!closing_) {
+    closing_ = true;
+    app_.shutdown();
+  }
+  event->accept();
+}
+
+void AMAIN::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (frame_ == nullptr) return;
+  layoutPanels(0);
+  layoutPanels(1);
+  layoutPanels(2);
+}
+
+void AMAIN::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && piano_ != nullptr) {
+    piano_->follow();
+  }
+}
+
+void AMAIN::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void AMAIN::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  openDroppedFiles(paths);
+}
+
+}  // namespace quillon

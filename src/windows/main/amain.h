@@ -1,0 +1,111 @@
+// The main window AMAIN: the frame that hosts the editor panels and owns the tool windows,
+// with the menus, the toolbar of four view buttons, the sent-message label SpyLab, the piano
+// panel and the four-panel status bar. The view switch and the two tool-window switches
+// find the windows by the names they registered under (windows/main/window_names.h).
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+class QLabel;
+class QToolButton;
+
+namespace quillon {
+
+class Application;
+class VPiano;
+class MIDI_IOI;
+class LogMidi;
+class LastCom;
+class RPQWindow;
+class MidiMenu;
+
+class AMAIN final : public QMainWindow {
+ public:
+  explicit AMAIN(Application& app);
+  ~AMAIN() override;
+
+  // The load: toolbar, piano keys, the MIDI setup window (which opens the ports and asks
+  // the module who it is). The window stays hidden until the splash hands over.
+  void load();
+
+  // View switch: 0 System, 1 Performance, 2 Patches, 3 Rhythm.
+  void viewSwitch(int code);
+  void patchToolSwitch(int code);
+  void rhythmToolSwitch(int code);
+  // 2: the patch navigator under the performance panel; 3: the rhythm navigator.
+  void navigatorPlacement(int code);
+  // 0: the part panel; 1: the performance bank window; 2: the patch bank window.
+  void layoutPanels(int code);
+  // 0 minimise, 1 maximise or back to normal, 2 hide.
+  void windowStateToggle(QWidget* window, int code);
+
+  // Panels sit in the frame; tool windows float above the main window and belong to it.
+  void registerPanel(const std::string& name, QWidget* panel);
+  void registerToolWindow(const std::string& name, QWidget* window);
+  QWidget* panel(const std::string& name) const;
+  QWidget* toolWindow(const std::string& name) const;
+
+  // The status bar's panels 1-4 and the sent label.
+  QLabel* statusPanel(int n) const { return Stat_[static_cast<std::size_t>(n - 1)]; }
+  QLabel* SpyLab() const { return SpyLab_; }
+  VPiano* piano() const { return piano_; }
+  QToolButton* viewButton(int code) const { return SSBAR_[static_cast<std::size_t>(code)]; }
+  MIDI_IOI* midiSetup() const { return midiSetup_; }
+  LogMidi* commandLog() const { return log_; }
+  LastCom* lastCommand() const { return lastCom_; }
+  RPQWindow* operationWindow() const { return rpq_; }
+  MidiMenu* midiMenu() const { return midiMenu_; }
+  QWidget* frame() const { return frame_; }
+  int currentView() const { return view_; }
+
+  // The menu commands, also for tests and screenshots.
+  void loadDataFile();
+  void saveDataFile();
+  void receiveData();
+  void transmitData();
+  void expansionBoards();
+  void helpContents();
+  void about();
+  void openDroppedFiles(const QStringList& paths);
+
+  // Rebuilds the mixer for the edit mode (the mixer panel registers it).
+  std::function<void()> mixerRebuild;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildToolbar();
+  void buildStatusBar();
+  void hideIfOpen(const char* name);
+  void hideModeWindows(int mode);
+  void place(const char* name, int x, int y, bool show);
+  int widthOf(const char* name) const;
+  Application& app_;
+  QWidget* frame_ = nullptr;
+  VPiano* piano_ = nullptr;
+  QLabel* SpyLab_ = nullptr;
+  std::array<QLabel*, 4> Stat_{};
+  std::array<QToolButton*, 4> SSBAR_{};
+  std::map<std::string, QPointer<QWidget>> panels_;
+  std::map<std::string, QPointer<QWidget>> tools_;
+  MIDI_IOI* midiSetup_ = nullptr;
+  LogMidi* log_ = nullptr;
+  LastCom* lastCom_ = nullptr;
+  RPQWindow* rpq_ = nullptr;
+  MidiMenu* midiMenu_ = nullptr;
+  int view_ = -1;
+  bool closing_ = false;
+};
+
+}  // namespace quillon

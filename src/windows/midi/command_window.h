@@ -1,0 +1,22 @@
+// What the two command windows share: they stand on their own (no owner), rebuild their text
+// each time they become active, and Esc hides them.
+#pragma once
+
+#include <QWidget>
+
+namespace quillon {
+
+class Application;
+
+class CommandWindow : public QWidget {
+ public:
+  explicit CommandWindow(Application& app) : QWidget(nullptr, Qt::Window), app_(app) {}
+  virtual void rebuild() = 0;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  Application& app_;
+};
+
+}  // namespace quillon

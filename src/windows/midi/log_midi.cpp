@@ -1,0 +1,37 @@
+#include "windows/midi/log_midi.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+#include "app/application.h"
+#include "app/look.h"
+#include "midi/command_log.h"
+
+namespace quillon {
+
+LogMidi::LogMidi(Application& app) : CommandWindow(app) {
+  setObjectName(QStringLiteral("LogMidi"));
+  setWindowTitle(QStringLiteral("Midi Command Log"));
+  Text1 = new QPlainTextEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  resize(twips(this, 9000), twips(this, 5400));
+}
+
+void LogMidi::rebuild() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  QString text = QString::fromStdString(commandLogText(app_.session.SentLog));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Text1->setPlainText(text);
+  QGuiApplication::restoreOverrideCursor();
+}
+
+void LogMidi::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The text box keeps a border of 120 twips across and 600 twips down.
+  Text1->setGeometry(twips(this, 60), twips(this, 60), std::max(0, width() - twips(this, 120)),
+                     std::max(0, height() - twips(this, 600)));
+}
+
+}  // namespace quillon

@@ -1,0 +1,416 @@
+// The program in-process against the virtual module: windows driven by Qt events, bytes
+// checked where they leave for the module.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <csignal>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/show_message.h"
+#include "app/signals.h"
+#include "device/names.h"
+#include "files/file_io.h"
+#include "files/image_files.h"
+#include "tests/support/rig.h"
+#include "tests/support/temp_dir.h"
+#include "windows/files/data_file_window.h"
+#include "windows/main/amain.h"
+#include "windows/main/vpiano.h"
+#include "windows/main/window_names.h"
+#include "windows/midi/log_midi.h"
+#include "windows/midi/midi_ioi.h"
+#include "windows/midi/midi_menu.h"
+#include "windows/setup/expansion_setup.h"
+#include "windows/transfer/bulk_dialog.h"
+
+namespace quillon {
+namespace {
+
+using Recorder = test::Tap;
+
+class AppTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    app.reset();
+    recorder.reset();
+  }
+  void startApp(const std::string& commandLine = {}) {
+    AppOptions o;
+    o.dataDir = dir.path().string();
+    o.systemMidi = false;
+    o.splashMs = 0;
+    o.commandLine = commandLine;
+    app = std::make_unique<Application>(o);
+    app->link.setModel(LinkModel{});  // no cable time: the tests need not wait for it
+    ASSERT_TRUE(app->start());
+    app->startupRoutine();
+    panel4AtStart = app->mainWindow()->statusPanel(4)->text().toStdString();
+    recorder = std::make_unique<Recorder>(app->paced);
+    app->session.setOutput(recorder.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->engine.identity.online(); }, 10000));
+    settle();
+  }
+  // Until the start-up's requests are answered and nothing waits to leave.
+  void settle() {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return app->session.TransferState == 0 && app->paced.pending() == 0; }, 10000));
+    QTest::qWait(20);
+  }
+  AMAIN& main() { return *app->mainWindow(); }
+  QWidget* keyTarget() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus : app->mainWindow();
+  }
+  QAction* menuAction(const QString& text) {
+    for (QAction* a : main().findChildren<QAction*>()) {
+      if (a->text() == text) return a;
+    }
+    return nullptr;
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<Application> app;
+  std::unique_ptr<Recorder> recorder;
+  std::string panel4AtStart;
+};
+
+TEST_F(AppTest, PatchesViewSendsSoundModeOneAndPlacesThePatchPanelSystemViewLeavesTheMode) {
+  startApp();
+  auto* perform = new QWidget;
+  perform->resize(400, 300);
+  auto* patch = new QWidget;
+  patch->resize(300, 200);
+  auto* bank = new QWidget;
+  main().registerPanel(names::D_Perform, perform);
+  main().registerPanel(names::F_Patch, patch);
+  main().registerPanel(names::Bn_PATCH, bank);
+  menuAction(QStringLiteral("&Performance"))->trigger();
+  EXPECT_TRUE(perform->isVisible());
+  EXPECT_EQ(app->session.edit.EditMode, Mode::kPerformance);
+
+  recorder->sent.clear();
+  menuAction(QStringLiteral("Pa&tches"))->trigger();
+  EXPECT_EQ(recorder->sent, (std::vector<Message>{{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x01, 0x00,
+                                                   0x00, 0x00, 0x01, 0x7E, 0xF7}}));
+  EXPECT_EQ(app->session.edit.EditMode, Mode::kPatch);
+  EXPECT_FALSE(perform->isVisible());
+  EXPECT_TRUE(patch->isVisible());
+  EXPECT_EQ(app->session.windows.WinState(names::F_Patch), 1);
+  EXPECT_EQ(app->session.windows.WinState(names::E_Tone), 0);  // never registered
+  EXPECT_EQ(patch->pos(), QPoint(0, 0));
+  EXPECT_EQ(bank->pos(), QPoint(300, 0));
+  EXPECT_TRUE(main().viewButton(2)->isChecked());
+
+  recorder->sent.clear();
+  menuAction(QStringLiteral("&System"))->trigger();
+  EXPECT_EQ(app->session.edit.EditMode, Mode::kPatch);
+  EXPECT_TRUE(recorder->sent.empty());
+  EXPECT_TRUE(patch->isVisible());
+
+  // The module chose a performance: the performance view follows.
+  app->views.windowAction(WindowAction(Action::kSwitchToPerformance));
+  EXPECT_EQ(app->session.edit.EditMode, Mode::kPerformance);
+  EXPECT_FALSE(patch->isVisible());
+}
+
+TEST_F(AppTest, ComputerKeysPlayThroughTheWindows) {
+  startApp();
+  recorder->sent.clear();
+  QTest::keyPress(keyTarget(), Qt::Key_X);
+  QTest::keyPress(keyTarget(), Qt::Key_X, Qt::NoModifier, -1);  // held: nothing more
+  QTest::keyRelease(keyTarget(), Qt::Key_X);
+  EXPECT_EQ(recorder->sent, (std::vector<Message>{{0x90, 0x30, 0x64}, {0x80, 0x30, 0x00}}));
+  EXPECT_EQ(main().statusPanel(3)->text().toStdString(), "Play Chn. 1 K: C3 V: 100");
+
+  // The release uses the octave current at the release.
+  recorder->sent.clear();
+  QTest::keyClick(keyTarget(), Qt::Key_R);
+  QTest::keyPress(keyTarget(), Qt::Key_X);
+  QTest::keyClick(keyTarget(), Qt::Key_T);
+  QTest::keyRelease(keyTarget(), Qt::Key_X);
+  EXPECT_EQ(recorder->sent, (std::vector<Message>{{0x90, 36, 100}, {0x80, 48, 0}}));
+
+  recorder->sent.clear();
+  QTest::keyClick(keyTarget(), Qt::Key_Space);
+  ASSERT_EQ(recorder->sent.size(), 16u);
+  EXPECT_EQ(recorder->sent.front(), (Message{0xB0, 0x7B, 0x00}));
+  EXPECT_EQ(recorder->sent.back(), (Message{0xBF, 0x7B, 0x00}));
+
+  app->player.setVelocity(121);
+  QTest::keyClick(keyTarget(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(app->player.velocity(), 126);
+  EXPECT_EQ(main().piano()->VolS->value(), 126);
+  app->player.setVelocity(122);
+  QTest::keyClick(keyTarget(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(app->player.velocity(), 122);
+
+  QTest::keyClick(keyTarget(), Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_TRUE(main().commandLog()->isVisible());
+}
+
+TEST_F(AppTest, PianoDragPlaysAndAMoveWithoutTheButtonReleases) {
+  startApp();
+  PianoKeys* keys = main().piano()->keys();
+  auto at = [&](int note) { return keys->keyCenter(note); };
+  recorder->sent.clear();
+  QTest::mousePress(keys, Qt::LeftButton, Qt::NoModifier, at(60));
+  QMouseEvent drag(QEvent::MouseMove, at(62), keys->mapToGlobal(at(62)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(keys, &drag);
+  EXPECT_TRUE(keys->marked(62));
+  QMouseEvent free(QEvent::MouseMove, at(64), keys->mapToGlobal(at(64)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(keys, &free);
+  EXPECT_EQ(recorder->sent,
+            (std::vector<Message>{{0x90, 60, 100}, {0x90, 62, 100}, {0x80, 60, 0}, {0x80, 62, 0}}));
+  EXPECT_FALSE(keys->marked(62));
+}
+
+TEST_F(AppTest, TheSamePortForKeyboardAndModuleInputIsRefused) {
+  startApp();
+  MIDI_IOI* setup = main().midiSetup();
+  ASSERT_GE(setup->cbi->count(), 1);
+  setup->cbi->setCurrentIndex(0);
+  setup->cbk->setCurrentIndex(0);
+  setup->ChKbd->setChecked(false);
+  const auto before = streamedMessages().size();
+  setup->ChKbd->click();
+  ASSERT_EQ(streamedMessages().size(), before + 1);
+  EXPECT_EQ(streamedMessages().back(),
+            "Setting Keyboard Controller and Midi In XV to the same port is not allowed!");
+  EXPECT_FALSE(setup->ChKbd->isChecked());
+  EXPECT_EQ(setup->cbi->itemText(setup->cbi->count() - 1).toStdString(), "Quillon Virtual Module");
+  EXPECT_EQ(setup->windowTitle().toStdString(),
+            "MIDI OK - Roland XV-5050, Soft Ver.01.00 *** Dev. ID: 17");
+  // The module's part count, learnt by asking for part 17.
+  app->module.setPartCount(32);
+  setup->Test_IO->click();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return setup->Parts->text() == QStringLiteral("Module parts: 32"); }, 10000));
+}
+
+TEST_F(AppTest, PlayingIntoADisabledOutputSaysSoOnceAndGoesOn) {
+  startApp();
+  app->session.setOutput(&app->paced);
+  MIDI_IOI* setup = main().midiSetup();
+  const auto before = streamedMessages().size();
+  setup->Disable_IO->click();  // its identity request goes nowhere
+  EXPECT_FALSE(app->paced.isOpen());
+  EXPECT_EQ(main().statusPanel(1)->text(), QStringLiteral("OFF-LINE"));
+  QTest::keyClick(keyTarget(), Qt::Key_Space);  // sixteen messages, all refused alike
+  EXPECT_EQ(streamedMessages().size(), before + 1);
+  setup->Enable_IO->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->engine.identity.online(); }, 10000));
+}
+
+TEST_F(AppTest, TheBankMenuReceivesTheUserPatchNames) {
+  startApp();
+  QMenu* ptb = main().midiMenu()->PTB;
+  ASSERT_NE(ptb, nullptr);
+  ptb->actions().front()->trigger();
+  EXPECT_EQ(app->session.TransferState, transfer::kNameScan);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app->session.TransferState == 0; }, 60000));
+  EXPECT_EQ(itemName(readBlock(app->session.images,
+                               {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
+            "INIT PATCH  ");
+}
+
+TEST_F(AppTest, TheLogShowsTheLast250Messages) {
+  startApp();
+  app->session.SentLog.clear();
+  for (int i = 1; i <= 251; ++i) {
+    app->session.SentLog.add(
+        Message{0xF0, static_cast<Byte>(i / 128), static_cast<Byte>(i % 128), 0xF7});
+  }
+  LogMidi* log = main().commandLog();
+  log->rebuild();
+  const QStringList lines = log->Text1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 250);
+  EXPECT_EQ(lines.front(), QStringLiteral("F0,0,2,F7"));
+  EXPECT_EQ(lines.back(), QStringLiteral("F0,1,7B,F7"));
+}
+
+TEST_F(AppTest, BulkReceiveOfThePatchBankMovesTheBarAndEndsReceived) {
+  startApp();
+  BulkDialog dialog(*app, BulkDialog::Kind::kReceive, &main());
+  dialog.show();
+  EXPECT_FALSE(dialog.SSCommand1->isEnabled());
+  dialog.TypeCh[2]->click();
+  EXPECT_TRUE(dialog.SSCommand1->isEnabled());
+  dialog.SSCommand1->click();
+  EXPECT_EQ(dialog.SSCommand2->text(), QStringLiteral("STOP"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.StaText->text() == QStringLiteral("Received!"); },
+                              120000));
+  EXPECT_GE(dialog.highestProgress(), 100);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.SSCommand2->text() == QStringLiteral("EXIT"); }));
+  EXPECT_EQ(itemName(readBlock(app->session.images,
+                               {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
+            "INIT PATCH  ");
+  dialog.SSCommand2->click();
+  EXPECT_FALSE(app->session.BulkDialogOpen);
+}
+
+TEST_F(AppTest, LoadAndSaveWindowsHoldTheModuleInputWhileTheFileDialogIsOpen) {
+  startApp();
+  const std::string source = std::string(QUILLON_FILES_TEST_DATA) + "/valid/patch.xvt";
+  std::vector<std::pair<std::string, bool>> asked;  // title, Receiving while asked
+  DataFileWindow::fileChooser() = [&](const FileDialogSetup& setup, DialogUse use) {
+    asked.emplace_back(setup.title, app->in.receiving());
+    return std::optional<std::string>(use == DialogUse::kLoad ? source
+                                                              : dir.file("out/none/saved.xvt"));
+  };
+  {
+    DataFileWindow load(*app, DialogUse::kLoad, &main());
+    EXPECT_TRUE(load.Check1[0]->isChecked());
+    load.Check1[6]->click();  // "Single Patch"
+    EXPECT_FALSE(load.Check1[0]->isChecked());
+    load.ok();
+  }
+  EXPECT_EQ(readItem(app->session.images, ItemKind::kPatch, kTemporaryIndex),
+            *readWholeFile(source, 1 << 20).bytes);
+  {
+    DataFileWindow save(*app, DialogUse::kSave, &main());
+    save.Check1[6]->click();
+    save.ok();  // into a folder that does not exist
+  }
+  DataFileWindow::fileChooser() = nullptr;
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], (std::pair<std::string, bool>{"Load XV-5080 Single Patch File", false}));
+  EXPECT_EQ(asked[1], (std::pair<std::string, bool>{"Save XV-5080 Single Patch File", false}));
+  EXPECT_TRUE(app->in.receiving());
+  EXPECT_EQ(streamedMessages().back(), "Can't Save XV-5080 Single Patch File\r\n(2004)");
+}
+
+TEST_F(AppTest, AShortCommandLineIsIgnoredAndAQuotedPathIsLoaded) {
+  startApp("abcd");
+  EXPECT_EQ(panel4AtStart, "");
+  app.reset();
+
+  const std::string path = dir.file("my patch.xvt");
+  std::filesystem::copy_file(std::string(QUILLON_FILES_TEST_DATA) + "/valid/patch.xvt", path);
+  startApp("\"" + path + "\"");
+  EXPECT_EQ(panel4AtStart, path);
+  // A file dropped on the main window loads the same way.
+  main().openDroppedFiles(
+      {QString::fromStdString(dir.file("none.xvt")), QString::fromStdString(path)});
+  EXPECT_EQ(main().statusPanel(4)->text().toStdString(), dir.file("none.xvt") + " Not Loaded.");
+  const auto file = readWholeFile(path, 1 << 20);
+  ASSERT_TRUE(file.bytes);
+  EXPECT_EQ(readItem(app->session.images, ItemKind::kPatch, kTemporaryIndex), *file.bytes);
+}
+
+TEST_F(AppTest, ACleanExitKeepsTheImagesForTheNextStart) {
+  startApp();
+  const Byte name[] = {'K', 'E', 'E', 'P', ' ', 'M', 'E'};
+  writeBlock(app->session.images, {ItemKind::kUserPatch, 9, BlockId::kCommon, 0}, 0, name);
+  writeBlock(app->session.images, {ItemKind::kPatch, 32, BlockId::kCommon, 0}, 0, name);
+  const std::vector<Byte> user(app->session.XV_UserData.bytes().begin(),
+                               app->session.XV_UserData.bytes().end());
+  const std::vector<Byte> buffer(app->session.XV_Buffer.bytes().begin(),
+                                 app->session.XV_Buffer.bytes().end());
+  main().close();
+  EXPECT_EQ(*readWholeFile(dir.file(std::string(kUserImageFile)), 1 << 20).bytes, user);
+  EXPECT_EQ(*readWholeFile(dir.file(std::string(kBufferImageFile)), 1 << 20).bytes, buffer);
+  app.reset();
+  startApp();
+  EXPECT_TRUE(std::ranges::equal(app->session.XV_UserData.bytes(), user));
+  // The buffer image is as it was at exit, less what the module's answers at this start
+  // replaced (the setup block).
+  EXPECT_EQ(readItem(app->session.images, ItemKind::kPatch, 32),
+            std::vector<Byte>(
+                buffer.begin() + static_cast<std::ptrdiff_t>(*itemBase(ItemKind::kPatch, 32)),
+                buffer.begin() +
+                    static_cast<std::ptrdiff_t>(*itemBase(ItemKind::kPatch, 32) + kPatchSize)));
+}
+
+TEST_F(AppTest, SigtermDuringAPacedTransmitSendsTheRestFirst) {
+  startApp();
+  const QPointer<AMAIN> window = app->mainWindow();
+  closeOnSignals(app.get(), [window] {
+    if (window) window->close();
+  });
+  app->session.setOutput(&app->paced);  // bursts keep their pace
+  app->paced.setSettings({std::chrono::milliseconds(2), 0});
+  for (int n = 0; n < 4; ++n) {
+    const std::string text = "SIGTERM " + std::to_string(n);
+    writeBlock(app->session.images, {ItemKind::kUserRhythm, n, BlockId::kCommon, 0}, 0,
+               std::vector<Byte>(text.begin(), text.end()));
+  }
+  {
+    const Session::Burst burst(app->session);
+    for (int n = 0; n < 4; ++n) {
+      (void)app->engine.transmit.writeUserItem(
+          ItemKind::kUserRhythm, n, readItem(app->session.images, ItemKind::kUserRhythm, n), false);
+    }
+  }
+  ASSERT_GT(app->paced.queued().messages, 300u);
+  std::raise(SIGTERM);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, 60000));
+  EXPECT_EQ(app->paced.pending(), 0u);
+  EXPECT_TRUE(app->unsent().empty());
+  QTest::qWait(50);  // the last message crosses to the module
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(readItem(app->module.memory(), ItemKind::kUserRhythm, n),
+              readItem(app->session.images, ItemKind::kUserRhythm, n))
+        << "rhythm set " << n;
+  }
+}
+
+TEST_F(AppTest, TheExpansionSetupStoresTheBoardInTheSettings) {
+  startApp();
+  {
+    ExpansionSetupWindow window(*app, &main());
+    EXPECT_EQ(window.SrxC[1]->currentText(), QStringLiteral("-None-"));
+    window.SrxC[1]->setCurrentIndex(3);
+    Q_EMIT window.SrxC[1]->activated(3);  // "SRX -3" for slot B
+    window.accept();
+  }
+  app->writeSettingsNow();
+  const Settings read = readSettings(dir.path()).settings;
+  EXPECT_EQ(read.slots[1], (ExpansionSlotSetting{3, 93, 2, 92, 2}));
+  EXPECT_EQ(read.slots[0].board, 0);
+}
+
+TEST_F(AppTest, CancellingTheDrainSaysWhatWasNotSent) {
+  startApp();
+  app->session.setOutput(&app->paced);
+  app->paced.setSettings({std::chrono::milliseconds(50), 0});
+  {
+    const Session::Burst burst(app->session);
+    (void)app->engine.transmit.writeUserItem(
+        ItemKind::kUserRhythm, 2, readItem(app->session.images, ItemKind::kUserRhythm, 2), false);
+  }
+  ASSERT_GT(app->paced.queued().messages, 50u);
+  QTimer::singleShot(200, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+        for (QPushButton* b : progress->findChildren<QPushButton*>()) b->click();  // "Cancel"
+      }
+    }
+  });
+  main().close();
+  EXPECT_TRUE(app->unsent().starts_with("Not sent: ")) << app->unsent();
+  EXPECT_NE(app->unsent().find("User Rhythm: 3"), std::string::npos) << app->unsent();
+  ASSERT_FALSE(streamedMessages().empty());
+  EXPECT_EQ(streamedMessages().back(), app->unsent());
+  EXPECT_EQ(app->paced.pending(), 0u);
+}
+
+}  // namespace
+}  // namespace quillon

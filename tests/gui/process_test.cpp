@@ -1,0 +1,78 @@
+// The program as a process: one copy per data folder, and a killed copy blocks nothing.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+
+#include "files/instance_lock.h"
+#include "tests/support/temp_dir.h"
+
+namespace quillon {
+namespace {
+
+QStringList baseArgs(const test::TempDir& dir) {
+  return {QStringLiteral("--data-dir"), QString::fromStdString(dir.path().string()),
+          QStringLiteral("--no-system-midi"), QStringLiteral("--splash-ms"), QStringLiteral("0")};
+}
+
+std::map<std::string, std::uintmax_t> filesIn(const test::TempDir& dir) {
+  std::map<std::string, std::uintmax_t> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    files[e.path().filename().string()] = e.is_regular_file() ? e.file_size() : 0;
+  }
+  return files;
+}
+
+TEST(Process, ASecondCopyIsRefusedAndAKilledCopyBlocksNothing) {
+  test::TempDir dir;
+  QProcess first;
+  first.start(QStringLiteral(QUILLON_EXE), baseArgs(dir));
+  ASSERT_TRUE(first.waitForStarted());
+  const std::string lock = dir.file(kInstanceLockFile);
+  // Wait until the first copy holds the lock (taking it here would mean it does not yet).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !InstanceLock::acquire(lock).has_value(); }, 20000));
+  QTest::qWait(300);
+  const auto before = filesIn(dir);
+
+  QProcess second;
+  second.start(QStringLiteral(QUILLON_EXE), baseArgs(dir) << QStringLiteral("--exit-when-shown"));
+  ASSERT_TRUE(second.waitForFinished(60000));
+  EXPECT_EQ(second.exitCode(), 1);
+  EXPECT_TRUE(second.readAllStandardError().contains("QUILLON IS ALREADY RUNNING!"));
+  EXPECT_EQ(filesIn(dir), before);
+
+  first.kill();  // as a crash: no shutdown, no unlock
+  ASSERT_TRUE(first.waitForFinished(20000));
+
+  QProcess third;
+  third.start(QStringLiteral(QUILLON_EXE), baseArgs(dir) << QStringLiteral("--exit-when-shown"));
+  ASSERT_TRUE(third.waitForFinished(60000));
+  EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().toStdString();
+  EXPECT_TRUE(third.readAllStandardOutput().contains("main-window-shown-ns"));
+}
+
+TEST(Process, SigtermClosesLikeTheUserAndKeepsTheImages) {
+  test::TempDir dir;
+  for (const char* splash : {"0", "5000"}) {  // with the main window up, and on the splash
+    std::filesystem::remove(dir.file("userxv5.dat"));
+    std::filesystem::remove(dir.file("buffxv5.dat"));
+    QStringList args = baseArgs(dir);
+    args[4] = QString::fromLatin1(splash);
+    QProcess program;
+    program.start(QStringLiteral(QUILLON_EXE), args);
+    ASSERT_TRUE(program.waitForStarted());
+    const std::string lock = dir.file(kInstanceLockFile);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !InstanceLock::acquire(lock).has_value(); }, 20000));
+    QTest::qWait(500);
+    program.terminate();  // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << splash;
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(std::filesystem::file_size(dir.file("userxv5.dat")), 426'825u) << splash;
+    EXPECT_EQ(std::filesystem::file_size(dir.file("buffxv5.dat")), 638'467u) << splash;
+  }
+}
+
+}  // namespace
+}  // namespace quillon
