@@ -303,7 +303,7 @@ TEST(SetOperations, AuditionPlaysTheCurrentRhythmKey) {
 // A catalogue with two boards fitted and names made from the bank and row.
 class TestCatalogue final : public SoundCatalogue {
  public:
-  int expansionLsb(int slot) const override { return slot == 0 ? 2 : slot == 5 ? 7 : -1; }
+  int expansionLsb(int slot, bool) const override { return slot == 0 ? 2 : slot == 5 ? 7 : -1; }
   std::string soundName(int row, int bank, bool rhythm) const override {
     return (rhythm ? "R " : "P ") + std::to_string(bank) + "/" + std::to_string(row);
   }
