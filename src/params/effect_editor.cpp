@@ -77,11 +77,22 @@ void EffectEditor::show(BlockId block, int offset, int value, std::string_view t
   if (const auto ref = blockBeingEdited(block)) door_.showValue(*ref, offset, value, text);
 }
 
+void EffectEditor::store(BlockId block, int offset, std::span<const Byte> bytes) {
+  if (const auto ref = blockBeingEdited(block)) door_.writeBytes(*ref, offset, bytes);
+}
+
+void EffectEditor::send(BlockId block, int offset, std::span<const Byte> bytes) {
+  if (const auto ref = blockBeingEdited(block)) door_.sendBytes(*ref, offset, bytes);
+}
+
 void EffectEditor::put(BlockId block, int offset, std::span<const Byte> bytes) {
-  const auto ref = blockBeingEdited(block);
-  if (!ref) return;
-  door_.writeBytes(*ref, offset, bytes);
-  if (!populating()) door_.sendBytes(*ref, offset, bytes);
+  store(block, offset, bytes);
+  if (!populating()) send(block, offset, bytes);
+}
+
+void EffectEditor::putByte(BlockId block, int offset, int v) {
+  const Byte byte[] = {seven(v)};
+  put(block, offset, byte);
 }
 
 void EffectEditor::layout(std::int16_t window, int type, int character) {
@@ -101,11 +112,11 @@ void EffectEditor::ask(BlockId block, std::int16_t state) {
 // Multi-effect.
 
 void EffectEditor::StoreMfx(int offset, std::span<const Byte> bytes) {
-  if (const auto ref = blockBeingEdited(BlockId::kMfx)) door_.writeBytes(*ref, offset, bytes);
+  store(BlockId::kMfx, offset, bytes);
 }
 
 void EffectEditor::SendMfx(int offset, std::span<const Byte> bytes) {
-  if (const auto ref = blockBeingEdited(BlockId::kMfx)) door_.sendBytes(*ref, offset, bytes);
+  send(BlockId::kMfx, offset, bytes);
 }
 
 void EffectEditor::showMfxPar(int t, int p, int v) {
@@ -145,8 +156,7 @@ void EffectEditor::showMfxCommon(int t, int o, int v) {
 void EffectEditor::SetMfxCommon(int t, int o, int v) {
   if (!between(o, 0, 16)) return;
   showMfxCommon(t, o, v);
-  const Byte byte[] = {seven(v)};
-  put(BlockId::kMfx, o, byte);
+  putByte(BlockId::kMfx, o, v);
 }
 
 void EffectEditor::ShowMfxType(int t) {
@@ -214,11 +224,11 @@ void EffectEditor::chooseMfxType(int t) {
 // Chorus.
 
 void EffectEditor::StoreChorus(int offset, std::span<const Byte> bytes) {
-  if (const auto ref = blockBeingEdited(BlockId::kChorus)) door_.writeBytes(*ref, offset, bytes);
+  store(BlockId::kChorus, offset, bytes);
 }
 
 void EffectEditor::SendChorus(int offset, std::span<const Byte> bytes) {
-  if (const auto ref = blockBeingEdited(BlockId::kChorus)) door_.sendBytes(*ref, offset, bytes);
+  send(BlockId::kChorus, offset, bytes);
 }
 
 void EffectEditor::showChorusType(int v) {
@@ -251,26 +261,22 @@ void EffectEditor::showChorusCommon(int o, int v) {
 
 void EffectEditor::SetChorusType(int v) {
   showChorusType(v);
-  const Byte byte[] = {seven(v)};
-  put(BlockId::kChorus, 0, byte);
+  putByte(BlockId::kChorus, 0, v);
 }
 
 void EffectEditor::SetChorusLevel(int v) {
   showChorusCommon(1, v);
-  const Byte byte[] = {seven(v)};
-  put(BlockId::kChorus, 1, byte);
+  putByte(BlockId::kChorus, 1, v);
 }
 
 void EffectEditor::SetChorusOut(int v) {
   showChorusCommon(2, v);
-  const Byte byte[] = {seven(v)};
-  put(BlockId::kChorus, 2, byte);
+  putByte(BlockId::kChorus, 2, v);
 }
 
 void EffectEditor::SetChorusSelect(int v) {
   showChorusCommon(3, v);
-  const Byte byte[] = {seven(v)};
-  put(BlockId::kChorus, 3, byte);
+  putByte(BlockId::kChorus, 3, v);
 }
 
 void EffectEditor::showChorusPar(int t, int s, int v) {
@@ -318,11 +324,11 @@ void EffectEditor::chooseChorusType(int t) {
 // Reverb.
 
 void EffectEditor::StoreReverb(int offset, std::span<const Byte> bytes) {
-  if (const auto ref = blockBeingEdited(BlockId::kReverb)) door_.writeBytes(*ref, offset, bytes);
+  store(BlockId::kReverb, offset, bytes);
 }
 
 void EffectEditor::SendReverb(int offset, std::span<const Byte> bytes) {
-  if (const auto ref = blockBeingEdited(BlockId::kReverb)) door_.sendBytes(*ref, offset, bytes);
+  send(BlockId::kReverb, offset, bytes);
 }
 
 void EffectEditor::showReverbType(int v) {
@@ -343,20 +349,17 @@ void EffectEditor::showReverbCommon(int o, int v) {
 
 void EffectEditor::SetReverbType(int v) {
   showReverbType(v);
-  const Byte byte[] = {seven(v)};
-  put(BlockId::kReverb, 0, byte);
+  putByte(BlockId::kReverb, 0, v);
 }
 
 void EffectEditor::SetReverbLevel(int v) {
   showReverbCommon(1, v);
-  const Byte byte[] = {seven(v)};
-  put(BlockId::kReverb, 1, byte);
+  putByte(BlockId::kReverb, 1, v);
 }
 
 void EffectEditor::SetReverbOut(int v) {
   showReverbCommon(2, v);
-  const Byte byte[] = {seven(v)};
-  put(BlockId::kReverb, 2, byte);
+  putByte(BlockId::kReverb, 2, v);
 }
 
 void EffectEditor::showReverbPar(int t, int s, int v) {

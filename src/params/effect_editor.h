@@ -146,8 +146,12 @@ class EffectEditor {
   // D_Perform counts; the MFX output and levels are not shown there).
   bool modeWindowOpen(bool performance) const;
   void show(BlockId block, int offset, int value, std::string_view text);
-  // Writes the bytes and, unless populating, sends them.
+  // Writes bytes into the block being edited, sends them; put does both (the send unless
+  // populating).
+  void store(BlockId block, int offset, std::span<const Byte> bytes);
+  void send(BlockId block, int offset, std::span<const Byte> bytes);
   void put(BlockId block, int offset, std::span<const Byte> bytes);
+  void putByte(BlockId block, int offset, int v);
   void layout(std::int16_t window, int type, int character = 0);
   void ask(BlockId block, std::int16_t state);
 

@@ -8,20 +8,12 @@
 namespace quillon {
 namespace {
 
+using test::at;
+using test::bytes;
 using test::Editing;
 using test::performance;
 using test::tempPatch;
 using test::tempRhythm;
-
-std::vector<Byte> bytes(std::initializer_list<int> values) {
-  std::vector<Byte> out;
-  for (int v : values) out.push_back(static_cast<Byte>(v));
-  return out;
-}
-
-Address at(int a1, int a2, int a3, int a4) {
-  return *Address::of(a1, a2, a3, a4);
-}
 
 std::vector<WindowAction> actionsOf(const Editing& e, Action what) {
   std::vector<WindowAction> out;

@@ -5,16 +5,11 @@
 namespace quillon {
 namespace {
 
+using test::bytes;
 using test::Editing;
 using test::performance;
 using test::tempPatch;
 using test::tempRhythm;
-
-std::vector<Byte> bytes(std::initializer_list<int> values) {
-  std::vector<Byte> out;
-  for (int v : values) out.push_back(static_cast<Byte>(v));
-  return out;
-}
 
 int rowOf(const Mixer& m, MixerFace face, std::string_view text) {
   const auto& rows = m.rows(face);
