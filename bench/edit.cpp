@@ -2,6 +2,7 @@
 // bytes handed to the output port, and of dispatching a whole temporary area (every block of
 // XV_Buffer as one data set) through the receive dispatcher with recording views attached and
 // the editor windows open. Figures only; nothing here passes or fails.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +11,7 @@
 
 #include "device/engine.h"
 #include "midi/midi_port.h"
+#include "midi/paced_output.h"
 #include "params/param_editor.h"
 #include "tests/support/recording.h"
 
@@ -123,6 +125,43 @@ void timeDump(const char* what, Mode mode) {
               what, cpu * 1e3, messages.size(), total, views.shown.size(), s.port.messages);
 }
 
+// A slider dragged for two seconds at 200 events a second over a 31,250-baud cable, in
+// virtual time: how many data sets reach the wire, and how late the last value arrives, with
+// and without coalescing; alone, and while a rhythm set is being sent as a paced burst.
+void drag(bool coalesce, bool behindBurst, int perSecond) {
+  NoViews views;
+  ManualScheduler clock;
+  test::RecordingPort port;
+  PacingSettings pacing;
+  pacing.coalesceEdits = coalesce;
+  PacedOutput paced(clock, port, pacing);
+  Session session(views);
+  session.setOutput(&paced);
+  Engine engine(session, clock);
+  ParamEditor editor(engine);
+  session.edit.EditMode = Mode::kPatch;
+  if (behindBurst) {
+    (void)engine.transmit.sendItem(ItemKind::kRhythm, kTemporaryIndex,
+                                   readItem(session.images, ItemKind::kRhythm, kTemporaryIndex),
+                                   false);
+  }
+  const int kEvents = 2 * perSecond;  // two seconds
+  for (int i = 0; i < kEvents; ++i) {
+    editor.SetTonePar(0, 73, i % 128);
+    clock.advance(Micros{1'000'000 / perSecond});
+  }
+  const Micros lastEdit = clock.now();
+  clock.runUntilIdle();
+  // The cutoff of tone 1: 1F 00 20 49.
+  const auto edits = std::count_if(port.sent.begin(), port.sent.end(), [](const Message& m) {
+    return m.size() == 13 && m[6] == 0x1F && m[7] == 0 && m[8] == 0x20 && m[9] == 0x49;
+  });
+  std::printf("%4d/s %-26s %-11s %4ld of %4d edits on the wire, the last %7.1f ms after\n",
+              perSecond, behindBurst ? "during a rhythm-set burst" : "alone",
+              coalesce ? "coalesced" : "one by one", static_cast<long>(edits), kEvents,
+              static_cast<double>((clock.now() - lastEdit).count()) / 1000.0);
+}
+
 }  // namespace
 
 int main() {
@@ -141,5 +180,11 @@ int main() {
   timeDump("patch view", Mode::kPatch);
   timeDump("performance view", Mode::kPerformance);
   timeDump("rhythm view", Mode::kRhythm);
+  std::printf("\nslider drag for 2 s, 31,250-baud cable (virtual time)\n");
+  for (const int rate : {200, 1000}) {
+    for (const bool burst : {false, true}) {
+      for (const bool coalesce : {false, true}) drag(coalesce, burst, rate);
+    }
+  }
   return 0;
 }

@@ -14,8 +14,10 @@ struct Job {
   Byte patchType;
 };
 
-void run(const Job& job, Micros latency) {
-  test::Rig rig(LinkModel::din(latency));
+void run(const Job& job, Micros latency, int window) {
+  ExchangeSettings settings;
+  settings.window = window;
+  test::Rig rig(LinkModel::din(latency), settings);
   test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, job.patchType);
   BulkReceive receive(rig.session, rig.engine.exchange);
   receive.choose(job.choice);
@@ -25,10 +27,11 @@ void run(const Job& job, Micros latency) {
   const auto& stats = rig.link.stats();
   const double wireLimit = static_cast<double>(stats.bytesFromModule) / 3125.0;
   std::printf(
-      "%-34s %4lld ms  %8.1f s  %6zu requests  %8zu bytes from module  "
+      "%-32s %3lld ms  window %d  %7.1f s  %6zu requests  %7zu bytes from module  "
       "limit %6.1f s  ratio %4.2f  %s\n",
-      job.name, static_cast<long long>(latency.count() / 1000), seconds, stats.messagesToModule,
-      stats.bytesFromModule, wireLimit, seconds / wireLimit, receive.state().status.c_str());
+      job.name, static_cast<long long>(latency.count() / 1000), window, seconds,
+      stats.messagesToModule, stats.bytesFromModule, wireLimit, seconds / wireLimit,
+      receive.state().status.c_str());
 }
 
 }  // namespace
@@ -43,7 +46,9 @@ int main() {
   };
   std::printf("bulk receive over a modelled DIN cable (virtual time)\n");
   for (int ms : {0, 5, 20}) {
-    for (const Job& job : jobs) run(job, std::chrono::milliseconds(ms));
+    for (const Job& job : jobs) {
+      for (int window : {1, 2, 4}) run(job, std::chrono::milliseconds(ms), window);
+    }
   }
   return 0;
 }

@@ -121,6 +121,10 @@ void Exchange::showStatus(const std::string& text) {
 
 void Exchange::startOperation(std::int16_t state) {
   forgetAll();
+  window_ = std::max(1, settings_.window);
+  frontier_.reset();
+  predicted_.clear();
+  arrived_.clear();
   session_.TransferState = state;
 }
 
@@ -137,6 +141,8 @@ void Exchange::forgetAll() {
     if (!o.probeDone) cancelTimer(o);
   }
   std::erase_if(outstanding_, [](const Outstanding& o) { return !o.probeDone; });
+  ready_.clear();
+  ++operation_;
 }
 
 void Exchange::probe(const Request& request, Micros timeout, std::function<void(bool)> done) {
@@ -153,16 +159,120 @@ void Exchange::cancelTimer(Outstanding& o) {
 
 bool Exchange::ask(const std::optional<Request>& request) {
   if (!request) return false;
+  const std::uint32_t n = request->address.number();
+  // Asked ahead and already here: the chain goes on with it at the next turn.
+  const auto ready = std::find_if(ready_.begin(), ready_.end(),
+                                  [&](const Request& r) { return r.address.number() == n; });
+  if (ready != ready_.end()) {
+    const Request r = *ready;
+    ready_.erase(ready);
+    scheduler_.after(Micros{0},
+                     [this, alive = std::weak_ptr<bool>(alive_), r, operation = operation_] {
+                       if (!alive.expired() && operation == operation_) consume(r);
+                     });
+    chainAsked(*request);
+    return true;
+  }
+  // Asked ahead and on its way: the chain now waits for it.
+  if (Outstanding* o = outstandingFor(n); o != nullptr && o->prefetch) {
+    o->prefetch = false;
+    chainAsked(*request);
+    return true;
+  }
+  issue(*request, false);
+  chainAsked(*request);
+  return true;
+}
+
+void Exchange::issue(const Request& request, bool prefetch) {
   if (wholeBlocksOnly_) {
-    if (auto whole = wholeBlockFor(*request)) {
+    if (auto whole = wholeBlockFor(request)) {
       Outstanding& o = track(whole->request);
       o.part = whole->part;
+      o.prefetch = prefetch;
       send(o);
-      return true;
+      return;
     }
   }
-  send(track(*request));
-  return true;
+  Outstanding& o = track(request);
+  o.prefetch = prefetch;
+  send(o);
+}
+
+Exchange::Outstanding* Exchange::outstandingFor(std::uint32_t address) {
+  for (Outstanding& o : outstanding_) {
+    if (o.request.address.number() == address || (o.part && o.part->address.number() == address)) {
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
+void Exchange::chainAsked(const Request& request) {
+  if (window_ <= 1) return;
+  if (predicted_.count(request.address.number()) == 0) frontier_ = decodeAddress(request.address);
+  topUp();
+}
+
+void Exchange::topUp() {
+  const std::int16_t state = session_.TransferState;
+  const bool chained = state == transfer::kItem || state == transfer::kBulk ||
+                       state == transfer::kPatchLabels || state == transfer::kPatchToReverb ||
+                       state == transfer::kPerformanceEffects || state == transfer::kCopyItem ||
+                       state == transfer::kLibrarian || state == transfer::kNameScan ||
+                       state == transfer::kRhythmKeyNames || state == transfer::kRhythmToReverb ||
+                       state == transfer::kWriteUser;
+  if (window_ <= 1 || !chained) return;
+  while (frontier_) {
+    const auto waiting = std::count_if(outstanding_.begin(), outstanding_.end(),
+                                       [](const Outstanding& o) { return !o.probeDone; });
+    if (waiting >= window_) return;
+    const auto next = predictAfter(frontier_->ref);
+    if (!next) return;
+    frontier_ = decodeAddress(next->address);
+    const std::uint32_t n = next->address.number();
+    if (!predicted_.insert(n).second || outstandingFor(n) != nullptr) continue;
+    issue(*next, true);
+  }
+}
+
+std::optional<Request> Exchange::predictAfter(const BlockRef& ref) const {
+  const std::int16_t state = session_.TransferState;
+  if (state == transfer::kNameScan) {
+    if (isUserKind(ref.kind) && ref.block == BlockId::kCommon &&
+        ref.index + 1 < itemDef(ref.kind).count) {
+      return blockRequest(ref.kind, ref.index + 1, kNameScanCode, 0);
+    }
+    return std::nullopt;
+  }
+  const Step step = chainStep(ref);
+  if (step.dependsOn) {
+    // Only a block that has arrived can say what comes after it.
+    const auto address = blockAddress(*step.dependsOn);
+    if (!address || arrived_.count(address->number()) == 0) return std::nullopt;
+  }
+  switch (step.kind) {
+    case Step::Kind::kAsk:
+      return requestFor(step.next);
+    case Step::Kind::kItemEnd:
+      if (state == transfer::kBulk) {
+        if (const auto next = nextBulkItem(ref)) return requestFor(*next);
+      }
+      return std::nullopt;
+    case Step::Kind::kEnd:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void Exchange::consume(const Request& request) {
+  if (session_.TransferState <= 0) return;
+  const auto at = decodeAddress(request.address);
+  if (!at) return;
+  const auto data = readBlock(session_.images, at->ref, at->offset, request.size.number());
+  session_.ReceiveStatus = receiveStatusText(at->ref, data);
+  showStatus(session_.ReceiveStatus);
+  followOn(at->ref, data);
 }
 
 std::optional<Exchange::Outstanding> Exchange::wholeBlockFor(const Request& partial) {
@@ -222,6 +332,7 @@ void Exchange::onTimeout(std::uint32_t address) {
   });
   if (it == outstanding_.end()) return;
   it->timerArmed = false;
+  window_ = 1;  // a module that loses answers is asked one request at a time from now on
   if (it->probeDone) {
     const auto done = std::move(it->probeDone);
     outstanding_.erase(it);
@@ -312,13 +423,18 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
                      [&](const Outstanding& o) { return o.part && o.request.address == address; });
     if (it != outstanding_.end()) {
       const Request part = *it->part;
+      const bool prefetch = it->prefetch;
       const auto partAt = decodeAddress(part.address);
       const std::size_t length = part.size.number();
       if (partAt && partAt->offset + length <= data.size()) {
         cancelTimer(*it);
         outstanding_.erase(it);
         wholeBlocksOnly_ = true;
-        return handle(*partAt, data.subspan(partAt->offset, length), true);
+        if (const auto start = blockAddress(partAt->ref)) arrived_.insert(start->number());
+        if (prefetch) ready_.push_back(part);
+        handle(*partAt, data.subspan(partAt->offset, length), !prefetch);
+        if (prefetch) topUp();
+        return;
       }
     }
   }
@@ -329,13 +445,29 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
         [&](const Outstanding& o) { return o.probeDone && o.request.address == address; });
     if (it != outstanding_.end()) probeDone = std::move(it->probeDone);
   }
+  std::optional<Request> askedAhead;
+  if (source == Source::kModule) {
+    if (const Outstanding* o = outstandingFor(address.number()); o != nullptr && o->prefetch) {
+      askedAhead = o->request;
+    }
+  }
   bool duplicate = false;
   const bool waitedFor = source == Source::kModule && answered(address, data, duplicate);
   if (duplicate) return;  // the answer to a request asked twice: stored once already
+  if (waitedFor) {
+    if (const auto start = blockAddress(at->ref)) arrived_.insert(start->number());
+  }
   if (probeDone) {
     // A probe's answer is stored and leads no chain on.
     handle(*at, data, false);
     probeDone(true);
+    return;
+  }
+  if (waitedFor && askedAhead) {
+    // Stored now; the chain goes on with it when it gets there.
+    ready_.push_back(*askedAhead);
+    handle(*at, data, false);
+    topUp();
     return;
   }
   handle(*at, data, waitedFor);
@@ -466,21 +598,23 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
   nextInChain(ref);
 }
 
-void Exchange::nextInChain(const BlockRef& ref) {
+Exchange::Step Exchange::chainStep(const BlockRef& ref) const {
   const std::int16_t state = session_.TransferState;
   const Layout layout = itemDef(ref.kind).layout;
   const bool temporary = ref.index == kTemporaryIndex || ref.kind == ItemKind::kPerformance;
-  auto next = [&](BlockId id, int repeat) {
-    askBlock(ref.kind, ref.index, findBlock(layout, id)->code, repeat);
+  auto ask = [&](BlockId id, int repeat) {
+    return Step{Step::Kind::kAsk, BlockRef{ref.kind, ref.index, id, repeat}, std::nullopt};
   };
+  const Step itemEndStep{Step::Kind::kItemEnd, ref, std::nullopt};
+  const Step endStep{Step::Kind::kEnd, ref, std::nullopt};
   // The first blocks of every item: common, MFX, chorus, reverb.
   switch (ref.block) {
     case BlockId::kCommon:
-      return next(BlockId::kMfx, 0);
+      return ask(BlockId::kMfx, 0);
     case BlockId::kMfx:
-      return next(BlockId::kChorus, 0);
+      return ask(BlockId::kChorus, 0);
     case BlockId::kChorus:
-      return next(BlockId::kReverb, 0);
+      return ask(BlockId::kReverb, 0);
     default:
       break;
   }
@@ -488,81 +622,110 @@ void Exchange::nextInChain(const BlockRef& ref) {
   switch (layout) {
     case Layout::kPerformance:
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kPerformanceEffects && temporary) return endOperation();
-        return next(BlockId::kMidiChannel, 0);
+        if (state == transfer::kPerformanceEffects && temporary) return endStep;
+        return ask(BlockId::kMidiChannel, 0);
       }
       if (ref.block == BlockId::kMidiChannel) {
-        if (ref.repeat < 15) return next(BlockId::kMidiChannel, ref.repeat + 1);
-        if (state == transfer::kItem) return endOperation();
-        return next(BlockId::kPart, 0);
+        if (ref.repeat < 15) return ask(BlockId::kMidiChannel, ref.repeat + 1);
+        if (state == transfer::kItem) return endStep;
+        return ask(BlockId::kPart, 0);
       }
       if (ref.block == BlockId::kPart) {
         if (ref.kind == ItemKind::kPerformance && state == transfer::kBulk) {
           // All performance data: each part's own patch or rhythm set follows the part.
           const auto part = readBlock(session_.images, ref, 4, 1);
           const bool rhythm = !part.empty() && partSound(part[0]) == PartSound::kRhythm;
-          askBlock(rhythm ? ItemKind::kRhythm : ItemKind::kPatch, ref.repeat, 0x00, 0);
-          return;
+          return Step{Step::Kind::kAsk,
+                      BlockRef{rhythm ? ItemKind::kRhythm : ItemKind::kPatch, ref.repeat,
+                               BlockId::kCommon, 0},
+                      ref};
         }
-        if (ref.repeat + 1 < session_.partCount()) return next(BlockId::kPart, ref.repeat + 1);
-        return itemEnd(ref);
+        if (ref.repeat + 1 < session_.partCount()) return ask(BlockId::kPart, ref.repeat + 1);
+        return itemEndStep;
       }
-      return endOperation();
-    case Layout::kPatch:
+      return endStep;
+    case Layout::kPatch: {
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kPatchToReverb && temporary) return endOperation();
-        const auto type =
-            readBlock(session_.images, {ref.kind, ref.index, BlockId::kCommon, 0}, 13, 1);
-        if (!type.empty() && type[0] == 0) return next(BlockId::kTmt, 0);
-        if (!type.empty() && type[0] == 1) return next(BlockId::kSplitKey, 0);
-        // A patch type the module does not have: the item has no more blocks to fetch.
-        return itemEnd(ref);
+        if (state == transfer::kPatchToReverb && temporary) return endStep;
+        const BlockRef common{ref.kind, ref.index, BlockId::kCommon, 0};
+        const auto type = readBlock(session_.images, common, 13, 1);
+        Step step = itemEndStep;  // a patch type the module does not have: no more blocks
+        if (!type.empty() && type[0] == 0) step = ask(BlockId::kTmt, 0);
+        if (!type.empty() && type[0] == 1) step = ask(BlockId::kSplitKey, 0);
+        step.dependsOn = common;
+        return step;
       }
-      if (ref.block == BlockId::kTmt) return next(BlockId::kTone, 0);
-      if (ref.block == BlockId::kTone && ref.repeat < 3)
-        return next(BlockId::kTone, ref.repeat + 1);
+      if (ref.block == BlockId::kTmt) return ask(BlockId::kTone, 0);
+      if (ref.block == BlockId::kTone && ref.repeat < 3) return ask(BlockId::kTone, ref.repeat + 1);
       if (ref.block == BlockId::kSplitKey && ref.repeat < 87) {
-        return next(BlockId::kSplitKey, ref.repeat + 1);
+        return ask(BlockId::kSplitKey, ref.repeat + 1);
       }
-      return itemEnd(ref);
+      return itemEndStep;
+    }
     case Layout::kRhythm:
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kRhythmToReverb && temporary) return endOperation();
-        return next(BlockId::kRhythmTone, 0);
+        if (state == transfer::kRhythmToReverb && temporary) return endStep;
+        return ask(BlockId::kRhythmTone, 0);
       }
       if (ref.block == BlockId::kRhythmTone && ref.repeat < 87) {
-        return next(BlockId::kRhythmTone, ref.repeat + 1);
+        return ask(BlockId::kRhythmTone, ref.repeat + 1);
       }
-      return itemEnd(ref);
+      return itemEndStep;
     case Layout::kSystem:
       break;
   }
-  endOperation();
+  return endStep;
+}
+
+void Exchange::nextInChain(const BlockRef& ref) {
+  const Step step = chainStep(ref);
+  switch (step.kind) {
+    case Step::Kind::kAsk:
+      ask(requestFor(step.next));
+      return;
+    case Step::Kind::kItemEnd:
+      return itemEnd(ref);
+    case Step::Kind::kEnd:
+      return endOperation();
+  }
+}
+
+std::optional<Request> Exchange::requestFor(const BlockRef& ref) {
+  const BlockDef* b = findBlock(itemDef(ref.kind).layout, ref.block);
+  if (b == nullptr) return std::nullopt;
+  return blockRequest(ref.kind, ref.index, b->code, ref.repeat);
+}
+
+std::optional<BlockRef> Exchange::nextBulkItem(const BlockRef& ref) const {
+  if ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
+      ref.index < kTemporaryIndex) {
+    if (ref.index + 1 < session_.partCount()) {
+      return BlockRef{ItemKind::kPerformance, 0, BlockId::kPart, ref.index + 1};
+    }
+    return std::nullopt;
+  }
+  if (isUserKind(ref.kind) && ref.index + 1 < itemDef(ref.kind).count) {
+    return BlockRef{ref.kind, ref.index + 1, BlockId::kCommon, 0};
+  }
+  return std::nullopt;
 }
 
 void Exchange::itemEnd(const BlockRef& ref) {
   const std::int16_t state = session_.TransferState;
   const Layout layout = itemDef(ref.kind).layout;
   switch (state) {
-    case transfer::kBulk:
-      if ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
-          ref.index < kTemporaryIndex) {
-        if (ref.index + 1 < session_.partCount()) {
-          askBlock(ItemKind::kPerformance, 0, 0x20, ref.index + 1);
-        } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ItemKind::kPerformance, ref.index)) {
-          endOperation();
-        }
-        return;
+    case transfer::kBulk: {
+      const bool partSound = (ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
+                             ref.index < kTemporaryIndex;
+      if (!partSound && !isUserKind(ref.kind)) return endOperation();
+      if (const auto next = nextBulkItem(ref)) {
+        ask(requestFor(*next));
+      } else if (!hooks.bulkItemDone ||
+                 !hooks.bulkItemDone(partSound ? ItemKind::kPerformance : ref.kind, ref.index)) {
+        endOperation();
       }
-      if (isUserKind(ref.kind)) {
-        if (ref.index + 1 < itemDef(ref.kind).count) {
-          askBlock(ref.kind, ref.index + 1, 0x00, 0);
-        } else if (!hooks.bulkItemDone || !hooks.bulkItemDone(ref.kind, ref.index)) {
-          endOperation();
-        }
-        return;
-      }
-      return endOperation();
+      return;
+    }
     case transfer::kCopyItem:
       if (ClipSlot* slot = session_.clips.slot(layout, std::nullopt)) {
         *slot = {readItem(session_.images, ref.kind, ref.index)};

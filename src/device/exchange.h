@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ inline constexpr std::int16_t kWriteUser = 999;
 struct ExchangeSettings {
   Micros answerTimeout = std::chrono::milliseconds(1500);
   int retries = 2;
+  // Requests a chain may have on their way at once. With more than one, the blocks the chain
+  // will ask next are asked ahead, so the cable from the module never waits for a request;
+  // after a time-out the rest of the job goes one request at a time.
+  int window = 1;
 };
 
 // A part plays a rhythm set (bank select MSB 86, 88, 90, 92, 120), a patch (87, 89, 91, 93,
@@ -149,6 +154,8 @@ class Exchange {
     // A probe: its own time-out, no retry, told of the outcome.
     std::function<void(bool)> probeDone;
     Micros timeout{0};
+    // Asked ahead of the chain: its answer is stored and waits until the chain asks for it.
+    bool prefetch = false;
   };
   // An answer to a request asked more than once: the module may still answer the earlier
   // askings with the same bytes until the time-out window after this answer ends.
@@ -159,6 +166,15 @@ class Exchange {
     std::vector<Byte> data;
   };
   Outstanding& track(const Request& request);
+  // Sends a request (the whole block for a partial one when the module needs that).
+  void issue(const Request& request, bool prefetch);
+  Outstanding* outstandingFor(std::uint32_t address);
+  // The chain asked for `request`: asks ahead as far as the window and the known blocks allow.
+  void chainAsked(const Request& request);
+  void topUp();
+  std::optional<Request> predictAfter(const BlockRef& ref) const;
+  // The chain reached a block that was asked ahead and has arrived.
+  void consume(const Request& request);
   void send(Outstanding& o);
   void armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros lastByte);
   void cancelTimer(Outstanding& o);
@@ -170,6 +186,19 @@ class Exchange {
   // extra answer of a request asked more than once, which is dropped.
   bool answered(const Address& address, std::span<const Byte> data, bool& duplicate);
   void forgetAll();
+
+  // What the running chain does after a block: ask for the next one, end the item, or end.
+  // `dependsOn` names the block whose content decided it (a patch's type, a part's sound).
+  struct Step {
+    enum class Kind { kAsk, kItemEnd, kEnd };
+    Kind kind;
+    BlockRef next;
+    std::optional<BlockRef> dependsOn;
+  };
+  Step chainStep(const BlockRef& ref) const;
+  // The first block of the next item of a bulk receive, when there is one in this bank.
+  std::optional<BlockRef> nextBulkItem(const BlockRef& ref) const;
+  static std::optional<Request> requestFor(const BlockRef& ref);
 
   void followOn(const BlockRef& ref, std::span<const Byte> data);
   void nextInChain(const BlockRef& ref);
@@ -183,6 +212,13 @@ class Exchange {
   std::vector<Outstanding> outstanding_;
   std::uint64_t nextSerial_ = 1;
   bool wholeBlocksOnly_ = false;
+  // Asking ahead, for the running operation.
+  int window_ = 1;
+  std::uint64_t operation_ = 0;        // changes whenever what is waited for is forgotten
+  std::optional<Located> frontier_;    // the furthest block asked, by the chain or ahead
+  std::set<std::uint32_t> predicted_;  // addresses asked ahead
+  std::set<std::uint32_t> arrived_;    // blocks answered (their start addresses)
+  std::vector<Request> ready_;         // asked ahead, arrived, not yet reached by the chain
   // Requests asked more than once and already answered: the extra answers that may still
   // come are dropped, so a chain never runs twice.
   std::vector<ExtraAnswers> extraAnswers_;

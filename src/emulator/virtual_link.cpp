@@ -50,9 +50,9 @@ class VirtualLink::InPort final : public MidiPort {
 
 VirtualLink::VirtualLink(Scheduler& scheduler, VirtualModule& module, LinkModel model)
     : scheduler_(scheduler),
-      module_(module),
       model_(model),
-      random_(model.seed),
+      server_(scheduler, module, model,
+              [this](Message m, Micros ready) { fromModule(std::move(m), ready); }),
       out_(std::make_unique<OutPort>(*this)),
       in_(std::make_unique<InPort>()) {}
 
@@ -67,7 +67,15 @@ MidiPort& VirtualLink::input() {
 
 void VirtualLink::setModel(const LinkModel& model) {
   model_ = model;
-  random_.seed(model.seed);
+  server_.setLimits(model);
+}
+
+VirtualLink::Stats VirtualLink::stats() const {
+  Stats s = stats_;
+  s.dropped = server_.stats().dropped;
+  s.corrupted = server_.stats().corrupted;
+  s.lostRequests = server_.stats().lostRequests;
+  return s;
 }
 
 Micros VirtualLink::wireTime(std::size_t bytes) const {
@@ -77,32 +85,16 @@ Micros VirtualLink::wireTime(std::size_t bytes) const {
 }
 
 void VirtualLink::toModule(std::vector<Byte> message) {
+  if (!powered_) return;
   ++stats_.messagesToModule;
   stats_.bytesToModule += message.size();
   const Micros start = std::max(scheduler_.now(), outBusyUntil_);
   const Micros arrival = start + wireTime(message.size());
   outBusyUntil_ = arrival;
-  scheduler_.after(arrival - scheduler_.now(), [this, message = std::move(message), arrival] {
-    if (!powered_) return;
-    for (Message& answer : module_.receive(message)) {
-      fromModule(std::move(answer), arrival + model_.replyLatency);
-    }
-  });
+  server_.arrive(std::move(message), arrival);
 }
 
 void VirtualLink::fromModule(Message message, Micros ready) {
-  std::uniform_real_distribution<double> chance(0.0, 1.0);
-  const Fault fault = fault_ ? fault_(message) : Fault::kNone;
-  if (fault == Fault::kDrop || (model_.dropAnswers > 0 && chance(random_) < model_.dropAnswers)) {
-    ++stats_.dropped;
-    return;
-  }
-  if ((fault == Fault::kCorrupt ||
-       (model_.corruptAnswers > 0 && chance(random_) < model_.corruptAnswers)) &&
-      message.size() >= 3) {
-    message[message.size() - 2] ^= 0x01;
-    ++stats_.corrupted;
-  }
   ++stats_.messagesFromModule;
   stats_.bytesFromModule += message.size();
   const Micros start = std::max(ready, inBusyUntil_);

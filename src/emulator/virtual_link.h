@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 
+#include "emulator/module_server.h"
 #include "emulator/virtual_module.h"
 #include "midi/midi_port.h"
 #include "midi/scheduler.h"
@@ -18,14 +18,14 @@ namespace quillon {
 
 inline constexpr const char* kVirtualModuleName = "Virtual module";
 
-struct LinkModel {
-  int baud = 0;                 // 0: no wire time; 31250 models a MIDI cable
-  Micros replyLatency{0};       // module's time from a request's last byte to its answer
-  double dropAnswers = 0.0;     // chance that an answer is lost (0-1)
-  double corruptAnswers = 0.0;  // chance that an answer's checksum is wrong (0-1)
-  std::uint32_t seed = 1;
-
-  static LinkModel din(Micros latency = 5ms) { return {31'250, latency, 0.0, 0.0, 1}; }
+// The module's limits and faults, and the cable's speed (both ways).
+struct LinkModel : ModuleLimits {
+  static LinkModel din(Micros latency = 5ms) {
+    LinkModel m;
+    m.baud = 31'250;
+    m.replyLatency = latency;
+    return m;
+  }
 };
 
 class VirtualLink {
@@ -41,13 +41,16 @@ class VirtualLink {
 
   // What happens to one answer on its way back, decided before the random model: tests pick
   // exact answers to lose or damage.
-  enum class Fault { kNone, kDrop, kCorrupt };
+  using Fault = ModuleServer::Fault;
   void setFault(std::function<Fault(std::span<const Byte> answer)> fault) {
-    fault_ = std::move(fault);
+    server_.setFault(std::move(fault));
   }
 
   // A module that is switched off receives and answers nothing.
-  void setPowered(bool on) { powered_ = on; }
+  void setPowered(bool on) {
+    powered_ = on;
+    server_.setPowered(on);
+  }
   void setModel(const LinkModel& model);
 
   struct Stats {
@@ -57,8 +60,9 @@ class VirtualLink {
     std::size_t bytesFromModule = 0;
     std::size_t dropped = 0;
     std::size_t corrupted = 0;
+    std::size_t lostRequests = 0;
   };
-  const Stats& stats() const { return stats_; }
+  Stats stats() const;
 
   // Time a message of n bytes takes on the wire.
   Micros wireTime(std::size_t bytes) const;
@@ -70,11 +74,9 @@ class VirtualLink {
   void fromModule(Message message, Micros ready);
 
   Scheduler& scheduler_;
-  VirtualModule& module_;
   LinkModel model_;
-  std::mt19937 random_;
+  ModuleServer server_;
   bool powered_ = true;
-  std::function<Fault(std::span<const Byte>)> fault_;
   Micros outBusyUntil_{0};
   Micros inBusyUntil_{0};
   Stats stats_;

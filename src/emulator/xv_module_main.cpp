@@ -7,6 +7,7 @@
 
 #include "cli/event_loop.h"
 #include "cli/options.h"
+#include "emulator/module_server.h"
 #include "emulator/virtual_module.h"
 #include "files/file_io.h"
 #include "midi/rtmidi_port.h"
@@ -18,13 +19,15 @@ namespace {
 void usage(std::ostream& out) {
   out << "usage: xv-module [--api jack|alsa] [--load FILE]... [--device-id N]\n"
          "                 [--latency MS] [--parts 16|32] [--whole-blocks] [--name CLIENT]\n"
-         "                 [--verbose]\n"
+         "                 [--drop P] [--corrupt P] [--seed N] [--queue N] [--verbose]\n"
          "  --load FILE     a user memory image (426,825 bytes, userxv5.dat) or a temporary\n"
          "                  area image (638,467 bytes, buffxv5.dat)\n"
          "  --device-id N   the id the module shows (17-32) or its byte (0x10-0x1F); 17\n"
          "  --latency MS    time from a request to its answer; 0\n"
          "  --parts N       performance parts of the model: 16 (XV-5050) or 32 (XV-5080); 16\n"
-         "  --whole-blocks  answer only requests for whole blocks, never for part of one\n";
+         "  --whole-blocks  answer only requests for whole blocks, never for part of one\n"
+         "  --drop P        lose answers with chance P (0-1), --corrupt P damage them; --seed N\n"
+         "  --queue N       requests waiting at most (more are lost; 0: no limit); 32\n";
 }
 
 void onSignal(int) {
@@ -51,9 +54,27 @@ int main(int argc, char** argv) {
   } catch (...) {
     latencyMs = -1;
   }
+  ModuleLimits limits;
+  bool numbersOk = true;
+  auto number = [&](const char* name, double fallback, double low, double high) {
+    const std::string text = cli::takeOption(args, name, "");
+    if (text.empty()) return fallback;
+    try {
+      std::size_t used = 0;
+      const double v = std::stod(text, &used);
+      if (used == text.size() && v >= low && v <= high) return v;
+    } catch (...) {
+    }
+    numbersOk = false;
+    return fallback;
+  };
+  limits.dropAnswers = number("--drop", 0.0, 0.0, 1.0);
+  limits.corruptAnswers = number("--corrupt", 0.0, 0.0, 1.0);
+  limits.seed = static_cast<std::uint32_t>(number("--seed", 1, 0, 4e9));
+  limits.inputQueue = static_cast<std::size_t>(number("--queue", 32, 0, 100000));
   std::vector<std::string> loads;
   for (std::string f; !(f = cli::takeOption(args, "--load", "")).empty();) loads.push_back(f);
-  if (!api || id < 0 || latencyMs < 0 || latencyMs > 10'000 || !args.empty() ||
+  if (!api || id < 0 || latencyMs < 0 || latencyMs > 10'000 || !args.empty() || !numbersOk ||
       (parts != "16" && parts != "32")) {
     usage(std::cerr);
     return 2;
@@ -91,16 +112,17 @@ int main(int argc, char** argv) {
   in.setWakeHandler([&] { loop.after(Micros{0}, [&] { in.drain(); }); });
   in.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
   out.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
-  std::size_t answering = 0;  // answers waiting for their latency
+  limits.replyLatency = std::chrono::milliseconds(latencyMs);
+  std::size_t answering = 0;  // answers waiting for their time to leave
+  ModuleServer server(loop, module, limits, [&](Message answer, Micros ready) {
+    ++answering;
+    loop.after(ready - loop.now(), [&out, &answering, answer = std::move(answer)] {
+      out.send(answer);
+      --answering;
+    });
+  });
   in.setInputHandler([&](std::span<const Byte> message) {
-    for (Message& answer : module.receive(message)) {
-      ++answering;
-      loop.after(std::chrono::milliseconds(latencyMs),
-                 [&out, &answering, answer = std::move(answer)] {
-                   out.send(answer);
-                   --answering;
-                 });
-    }
+    server.arrive(Message(message.begin(), message.end()), loop.now());
   });
 
   std::signal(SIGINT, onSignal);
@@ -117,7 +139,9 @@ int main(int argc, char** argv) {
     loop.restart();
   }
   std::cout << "xv-module: " << module.counters().messages << " messages, "
-            << module.counters().answered << " answered, " << module.counters().stored << " stored"
-            << std::endl;
+            << module.counters().answered << " answered, " << module.counters().stored
+            << " stored, " << server.stats().dropped << " answers lost, "
+            << server.stats().corrupted << " damaged, " << server.stats().lostRequests
+            << " requests beyond the queue" << std::endl;
   return 0;
 }

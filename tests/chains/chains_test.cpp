@@ -50,17 +50,22 @@ TEST(Chains, OperationModesAskExactlyTheirBlocks) {
       {"RARMB", 0, 0, head(R, 32)},
       {"RARMC", 0, 2, head(R, 2) + blocks(R, 2, BlockId::kRhythmTone, 0, 87)},
   };
-  for (const Case& c : cases) {
-    Rig rig;
-    test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, c.patchType);
-    rig.session.edit.EditMode = Mode::kPerformance;
-    rig.session.edit.CurPart = c.part;
-    rig.engine.RPQ.SendDatas(c.mode, 0);
-    EXPECT_TRUE(rig.engine.RPQ.window().visible);
-    ASSERT_TRUE(rig.run());
-    EXPECT_EQ(rig.tap.requested(), c.expected) << c.mode;
-    EXPECT_EQ(rig.session.TransferState, 0) << c.mode;
-    EXPECT_FALSE(rig.engine.RPQ.window().visible) << c.mode;
+  // Asking ahead changes when requests leave, never which blocks are asked or in what order.
+  for (const int window : {1, 4}) {
+    for (const Case& c : cases) {
+      ExchangeSettings settings;
+      settings.window = window;
+      Rig rig(LinkModel::din(), settings);
+      test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, c.patchType);
+      rig.session.edit.EditMode = Mode::kPerformance;
+      rig.session.edit.CurPart = c.part;
+      rig.engine.RPQ.SendDatas(c.mode, 0);
+      EXPECT_TRUE(rig.engine.RPQ.window().visible);
+      ASSERT_TRUE(rig.run());
+      EXPECT_EQ(rig.tap.requested(), c.expected) << c.mode << " window " << window;
+      EXPECT_EQ(rig.session.TransferState, 0) << c.mode;
+      EXPECT_FALSE(rig.engine.RPQ.window().visible) << c.mode;
+    }
   }
 }
 
@@ -256,20 +261,55 @@ TEST(BulkReceive, AllPerformanceDataFetchesEachPartsOwnSound) {
 }
 
 TEST(Reliability, RetriesCarryABankThroughLostAnswers) {
-  LinkModel model = LinkModel::din();
-  model.dropAnswers = 0.05;
-  model.seed = 11;
-  Rig rig(model);
-  test::fillRandom(rig.module.memory().XV_UserData, 8);
-  test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, 0);
-  test::clearUntransferred(rig.module.memory());
-  BulkReceive job(rig.session, rig.engine.exchange);
-  job.choose(BulkChoice::kAllUserData);
-  job.start();
-  ASSERT_TRUE(rig.run());
-  EXPECT_GT(rig.link.stats().dropped, 100u);
-  EXPECT_EQ(job.state().status, "Received!");
-  EXPECT_TRUE(test::sameUserData(rig.session.images, rig.module.memory()));
+  struct Case {
+    int window;
+    double drop;
+    std::size_t inputQueue;  // requests the module holds at most
+  };
+  // The last case: a module that holds fewer requests than the window loses some.
+  for (const Case& c : {Case{1, 0.05, 32}, Case{4, 0.05, 32}, Case{4, 0.0, 2}}) {
+    LinkModel model = LinkModel::din();
+    model.dropAnswers = c.drop;
+    model.inputQueue = c.inputQueue;
+    model.seed = 11;
+    ExchangeSettings settings;
+    settings.window = c.window;
+    Rig rig(model, settings);
+    test::fillRandom(rig.module.memory().XV_UserData, 8);
+    test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, 0);
+    test::clearUntransferred(rig.module.memory());
+    BulkReceive job(rig.session, rig.engine.exchange);
+    job.choose(BulkChoice::kAllUserData);
+    job.start();
+    ASSERT_TRUE(rig.run());
+    const std::string what = "window " + std::to_string(c.window);
+    EXPECT_GE(rig.link.stats().dropped + rig.link.stats().lostRequests, c.drop > 0 ? 100u : 1u)
+        << what;
+    EXPECT_EQ(job.state().status, "Received!") << what;
+    EXPECT_TRUE(test::sameUserData(rig.session.images, rig.module.memory())) << what;
+  }
+}
+
+TEST(Reliability, AskingAheadKeepsTheCableFromTheModuleBusy) {
+  struct Case {
+    int window;
+    double atMost;  // of the wire limit
+  };
+  for (const Case& c : {Case{1, 2.5}, Case{4, 1.02}}) {
+    ExchangeSettings settings;
+    settings.window = c.window;
+    Rig rig(LinkModel::din(std::chrono::milliseconds(5)), settings);
+    test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, 1);
+    BulkReceive job(rig.session, rig.engine.exchange);
+    job.choose(BulkChoice::kPatchBank);
+    job.start();
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(job.state().status, "Received!");
+    const double limit = static_cast<double>(rig.link.stats().bytesFromModule) / 3125.0;
+    const double took = static_cast<double>(rig.clock.now().count()) / 1e6;
+    EXPECT_LT(took, limit * c.atMost) << "window " << c.window;
+    EXPECT_EQ(rig.tap.requested().size(), 128u * 92u);
+  }
 }
 
 TEST(Reliability, AnAnswerlessModuleEndsTheChainWithinItsTimeOuts) {
@@ -291,6 +331,7 @@ TEST(Reliability, AnAnswerlessModuleEndsTheChainWithinItsTimeOuts) {
 
 TEST(Reliability, ALateAnswerAfterARetryDoesNotDoubleTheChain) {
   LinkModel slow = LinkModel::din(std::chrono::milliseconds(2000));  // slower than the time-out
+  slow.oneAtATime = false;  // every asking answered 2 s after it arrives
   Rig rig(slow);
   test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
   rig.engine.RPQ.SendDatas("RAPTCM", 0);
@@ -364,7 +405,9 @@ TEST(Reliability, ALoopedBackBlockAfterARetryReachesTheImage) {
 TEST(Reliability, ALateAnswerWithOtherBytesIsNewerAndStored) {
   // Slower than the time-out: the common is asked twice, and between the two askings the
   // module's patch changes.
-  Rig rig(LinkModel::din(std::chrono::milliseconds(2000)));
+  LinkModel slow = LinkModel::din(std::chrono::milliseconds(2000));
+  slow.oneAtATime = false;  // every asking answered 2 s after it arrives
+  Rig rig(slow);
   test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
   const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
   rig.session.edit.EditMode = Mode::kPatch;
