@@ -94,6 +94,19 @@ TEST(Mixer, StripsApplyOnlyWhileHeldAndEnvelopesOfTheCurrentToneFollow) {
   EXPECT_EQ(r.image(tempRhythm(BlockId::kRhythmTone, 1), 57 + 3 * 29, 1)[0], 90);
 }
 
+TEST(Mixer, ReceivedEnvelopeValuesOfTheCurrentToneRedrawTheEnvelope) {
+  Editing e(Mode::kPatch);
+  e.session().edit.CurTone = 1;
+  e.receive(test::at(0x1F, 0, 0x20, 0x55), {33});  // tone 1's "TVF Env Time 1"
+  EXPECT_TRUE(e.rig.views.actions.empty());
+  e.receive(test::at(0x1F, 0, 0x22, 0x55), {33, 34});  // tone 2's, and "TVF Env Time 2"
+  EXPECT_EQ(e.editor.envelopes()[EnvelopeKind::kPatchTvf].T[0], 33);
+  EXPECT_EQ(e.editor.envelopes()[EnvelopeKind::kPatchTvf].T[1], 34);
+  ASSERT_EQ(e.rig.views.actions.size(), 1u);
+  EXPECT_EQ(e.rig.views.actions[0].action, Action::kEnvelope);
+  EXPECT_EQ(e.rig.views.actions[0].a, static_cast<int>(EnvelopeKind::kPatchTvf));
+}
+
 TEST(Mixer, TheGroupSliderMovesTheFourStripsThroughTheSetOperations) {
   Editing e(Mode::kPatch);
   e.openWindow("MixerT");
