@@ -8,57 +8,10 @@
 #include "files/card_names.h"
 #include "files/file_io.h"
 #include "files/text_lines.h"
+#include "params/string_tables.h"
 
 namespace quillon {
 namespace {
-
-constexpr std::array<std::string_view, kBankColumns> kBanks{
-    "USER", "PR-A", "PR-B", "PR-C", "PR-D", "PR-E", "PR-F", "PR-G", "GM-1", "GM-2", "CD-A", "CD-B",
-    "CD-C", "CD-D", "CD-E", "CD-F", "CD-G", "CD-H", "XP-A", "XP-B", "XP-C", "XP-D", "XP-E", "XP-F",
-    "XP-G", "XP-H", "SR-A", "SR-B", "SR-C", "SR-D", "SR-E", "SR-F", "SR-G", "SR-H"};
-
-constexpr std::array<std::string_view, kCategoryCount> kCategories{"--No Assign--",
-                                                                   "Acoustic Piano",
-                                                                   "Electric Piano",
-                                                                   "Keyboards",
-                                                                   "Bell",
-                                                                   "Mallet",
-                                                                   "Organ",
-                                                                   "Accordion",
-                                                                   "Harmonica",
-                                                                   "Acoustic Guitar",
-                                                                   "Electric Guitar",
-                                                                   "Distortion Guitar",
-                                                                   "Bass",
-                                                                   "Synth Bass",
-                                                                   "Strings",
-                                                                   "Orchestra",
-                                                                   "Hit-Stab",
-                                                                   "Wind",
-                                                                   "Flute",
-                                                                   "Acoustic Brass",
-                                                                   "Synth Brass",
-                                                                   "Sax",
-                                                                   "Hard Lead",
-                                                                   "Soft Lead",
-                                                                   "Techno Synth",
-                                                                   "Pulsating",
-                                                                   "Synth FX",
-                                                                   "Other Synth",
-                                                                   "Bright Pad",
-                                                                   "Soft Pad",
-                                                                   "Vox-Choir",
-                                                                   "Plucked",
-                                                                   "Ethnic",
-                                                                   "Fretted",
-                                                                   "Percussion",
-                                                                   "Sound FX",
-                                                                   "Beat-Groove",
-                                                                   "Drums",
-                                                                   "Combination"};
-
-// The program numbers of the nine GM2 rhythm sets (bank select 120/0).
-constexpr std::array<int, 9> kGm2RhythmPrograms{0, 8, 16, 24, 25, 32, 40, 48, 56};
 
 // Names the module's documentation spells differently from the published lists: these win.
 struct NamedEntry {
@@ -85,71 +38,35 @@ std::string cell(const data::TsvTable& table, std::size_t row, std::string_view 
   return c ? std::string(table.cell(row, *c)) : std::string();
 }
 
-// The GM2 map, built from the published GM2 list compiled into the program.
-const std::array<Gm2Sound, kGm2Sounds>& gm2Map() {
-  static const std::array<Gm2Sound, kGm2Sounds> map = [] {
-    std::array<Gm2Sound, kGm2Sounds> m{};
-    const data::TsvTable& t = data::kGm2Patches;
-    for (std::size_t r = 0; r < t.rows(); ++r) {
-      const auto index = toInt(cell(t, r, "index"));
-      const auto lsb = toInt(cell(t, r, "lsb"));
-      const auto pc = toInt(cell(t, r, "pc"));
-      if (!index || !lsb || !pc || *index < 0 || *index >= kGm2Sounds) continue;
-      m[static_cast<std::size_t>(*index)] = {*lsb, *pc};
-    }
-    return m;
-  }();
-  return map;
-}
-
 }  // namespace
 
-std::span<const std::string_view> BankList() {
-  return kBanks;
+std::span<const std::string> BankList() {
+  return stringTables().BankNames.entries;
 }
 
 std::optional<int> bankColumn(std::string_view name) {
-  const auto at = std::find(kBanks.begin(), kBanks.end(), name);
-  if (at == kBanks.end()) return std::nullopt;
-  return static_cast<int>(at - kBanks.begin());
+  const auto banks = BankList();
+  const auto at = std::find(banks.begin(), banks.end(), name);
+  if (at == banks.end()) return std::nullopt;
+  return static_cast<int>(at - banks.begin());
 }
 
-std::span<const std::string_view> CategoryNames() {
-  return kCategories;
+std::span<const std::string> CategoryNames() {
+  return stringTables().CategoryNames.entries;
 }
 
 std::string_view categoryName(int code) {
-  return code >= 0 && code < kCategoryCount ? kCategories[static_cast<std::size_t>(code)]
-                                            : std::string_view();
+  return stringTables().CategoryNames.at(code);
 }
 
 int categoryCode(std::string_view text) {
-  const auto at = std::find(kCategories.begin(), kCategories.end(), text);
-  return at == kCategories.end() ? 0 : static_cast<int>(at - kCategories.begin());
+  const auto names = CategoryNames();
+  const auto at = std::find(names.begin(), names.end(), text);
+  return at == names.end() ? 0 : static_cast<int>(at - names.begin());
 }
 
 std::span<const std::string> NumberLabels() {
-  static const std::array<std::string, kBankRows> labels = [] {
-    std::array<std::string, kBankRows> l;
-    for (int r = 0; r < kBankRows; ++r) {
-      const std::string n = std::to_string(r + 1);
-      l[static_cast<std::size_t>(r)] = std::string(3 - n.size(), '0') + n;
-    }
-    return l;
-  }();
-  return labels;
-}
-
-std::optional<Gm2Sound> Gm2Entry(int index) {
-  if (index < 0 || index >= kGm2Sounds) return std::nullopt;
-  return gm2Map()[static_cast<std::size_t>(index)];
-}
-
-std::optional<int> Gm2Index(int lsb, int program) {
-  const auto& map = gm2Map();
-  const auto at = std::find(map.begin(), map.end(), Gm2Sound{lsb, program});
-  if (at == map.end()) return std::nullopt;
-  return static_cast<int>(at - map.begin());
+  return stringTables().NumberLabels.entries;
 }
 
 BankCatalogue::BankCatalogue(UserNames& userNames, std::filesystem::path dataDir,
@@ -324,6 +241,18 @@ std::pair<int, int> BankCatalogue::ExpPatchBank(int v) const {
 
 std::pair<int, int> BankCatalogue::ExpRhythmBank(int v) const {
   return expansionBank(v, true);
+}
+
+int BankCatalogue::expansionLsb(int slot, bool rhythm) const {
+  if (slot < 0 || slot >= static_cast<int>(kExpansionSlots)) return -1;
+  const ExpansionSlotSetting& s = ExpSlots[static_cast<std::size_t>(slot)];
+  // An empty slot keeps LSB 0, which board 1 uses too: it selects nothing.
+  if (s.board == 0) return -1;
+  return rhythm ? s.rhythmLsbBase : s.patchLsbBase;
+}
+
+std::string BankCatalogue::soundName(int row, int column, bool rhythm) const {
+  return rhythm ? rhythmName(row, column) : patchName(row, column);
 }
 
 const std::string& BankCatalogue::patchName(int row, int column) const {

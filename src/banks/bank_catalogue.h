@@ -21,6 +21,7 @@
 #include "device/image.h"
 #include "device/session.h"
 #include "files/settings_file.h"
+#include "params/sound_catalogue.h"
 
 namespace quillon {
 
@@ -41,32 +42,21 @@ inline constexpr int kXpA = 18;     // XP-A: slot 0's first column; expansion co
 inline constexpr int kSrA = 26;     // SR-A: slot 4's first column
 }  // namespace bank
 
-// The 34 short bank names, "USER", "PR-A" ... "SR-H".
-std::span<const std::string_view> BankList();
+// The 34 short bank names, "USER", "PR-A" ... "SR-H" (the string tables' BankNames).
+std::span<const std::string> BankList();
 // The column of a bank name, exactly as the list has it.
 std::optional<int> bankColumn(std::string_view name);
-// The 39 category texts by code, "--No Assign--" ... "Combination".
-std::span<const std::string_view> CategoryNames();
+// The 39 category texts by code, "--No Assign--" ... "Combination" (the string tables'
+// CategoryNames).
+std::span<const std::string> CategoryNames();
 // A category code's text; empty for a code outside 0-38.
 std::string_view categoryName(int code);
 // The code of a category text; 0 ("--No Assign--") for a text that is none of them.
 int categoryCode(std::string_view text);
-// "001" to "128".
+// "001" to "128" (the string tables' NumberLabels).
 std::span<const std::string> NumberLabels();
 
-// GM2 map: the 256 GM2 sounds in the order of the GM2 set (ascending program number, within
-// it ascending bank-select LSB), all with bank-select MSB 121. Index 0-127 are "GM-1",
-// 128-255 "GM-2".
-struct Gm2Sound {
-  int lsb = 0;
-  int program = 0;
-  friend bool operator==(const Gm2Sound&, const Gm2Sound&) = default;
-};
-inline constexpr int kGm2Sounds = 256;
-// (LSB, program) of index i; nothing outside 0-255.
-std::optional<Gm2Sound> Gm2Entry(int index);
-// The index of (LSB, program); nothing for a pair the set does not have.
-std::optional<int> Gm2Index(int lsb, int program);
+// The GM2 map (Gm2Entry, Gm2Index) is in params/sound_catalogue.h.
 
 // What the module receives to select an item: bank select MSB and LSB, program number.
 struct BankSelect {
@@ -86,7 +76,8 @@ struct ExpansionWaves {
 // The parts of a slot's names that ReadSlotNames rereads.
 enum class SlotHalf { kPatches, kRhythms, kBoth };
 
-class BankCatalogue {
+// It is also the sound catalogue the part set operations name a part's sound from.
+class BankCatalogue final : public SoundCatalogue {
  public:
   using Slots = std::array<ExpansionSlotSetting, kExpansionSlots>;
 
@@ -120,13 +111,13 @@ class BankCatalogue {
   // The tables: PatchNames, PatchCategories, RhythmNames (row 0-127, column 0-33) and
   // PerfNames (row 0-63, column 0-9). Empty text and category 0 outside them.
   const std::string& patchName(int row, int column) const;
-  int patchCategory(int row, int column) const;
+  int patchCategory(int row, int column) const override;
   const std::string& rhythmName(int row, int column) const;
   const std::string& perfName(int row, int column) const;
   // A memory-card name fetch stores what arrives here (columns 10-17; performances 2-9).
   void setPatchName(int row, int column, std::string name, int category);
   // A patch's category as the module reported it (any column, the user column included).
-  void setPatchCategory(int row, int column, int category);
+  void setPatchCategory(int row, int column, int category) override;
   void setRhythmName(int row, int column, std::string name);
   void setPerfName(int row, int column, std::string name);
 
@@ -135,6 +126,11 @@ class BankCatalogue {
   std::optional<BankSelect> patchSelect(int row, int column) const;
   std::optional<BankSelect> rhythmSelect(int row, int column) const;
   std::optional<BankSelect> perfSelect(int row, int column) const;
+
+  // SoundCatalogue: the first LSB of a slot's board (-1 without one), and a patch's or rhythm
+  // set's name by row and bank column.
+  int expansionLsb(int slot, bool rhythm) const override;
+  std::string soundName(int row, int column, bool rhythm) const override;
 
   Slots ExpSlots;
   std::array<ExpansionWaves, kExpansionSlots> waveLists;

@@ -32,6 +32,16 @@ struct EditContext {
   int CurRhythmKey = 0;  // 0-87 (notes 21-108)
   int CurSplitKey = 0;   // 0-87
   bool Populating = false;
+  // Performance mode: which effect blocks the effect windows edit. CurMfxSlot is the MFX (0-2,
+  // A to C) the MFX window edits; a source is 0 for the performance's own block and n for the
+  // block of part n's patch or rhythm set, as the performance window showed it last.
+  int CurMfxSlot = 0;
+  std::array<int, 3> MfxSource{};
+  int ChorusSource = 0;
+  int ReverbSource = 0;
+  // Set while the user holds a mixer strip or group slider: values the set operations report
+  // then leave every mixer slider where it is, so the one under the mouse is never pulled away.
+  bool MixerDrag = false;
 };
 
 // A clipboard slot: an ordered list of items (usually one); a copy replaces the list.

@@ -50,6 +50,13 @@ enum class Action {
   kPatchType,            // a = 0 four tones, 1 split keys: the patch windows' tone controls
   kPartPatch,            // a = part: its sound cells changed (bank, number, name, category, kind)
   kReserveCaption,       // text = the voice reserve window's caption
+  // An effect window is laid out for a type: a = 60 the MFX window (SetupMfxWindow of type b),
+  // 51 the chorus window (ChorusTypeSet of type b), 52 the reverb window (ReverbSet of type b
+  // with character c); the window's type list selects b.
+  kEffectLayout,
+  // An envelope of the tone being edited changed in the envelope point store: a = its
+  // EnvelopeKind. Its large graph and its thumbnail are drawn again from the store.
+  kEnvelope,
 };
 
 struct WindowAction {

@@ -1,16 +1,10 @@
 #include "params/chorus_reverb_slots.h"
 
 #include "params/effect_block.h"
+#include "params/string_tables.h"
 
 namespace quillon {
 namespace {
-
-constexpr std::array<std::string_view, 3> kChorusTypes{"OFF", "CHORUS", "DELAY"};
-constexpr std::array<std::string_view, 5> kReverbTypes{"OFF", "REVERB", "SRV ROOM", "SRV HALL",
-                                                       "SRV PLATE"};
-constexpr std::array<std::string_view, 8> kReverbCharacters{
-    "ROOM 1", "ROOM 2", "STAGE 1", "STAGE 2", "HALL 1", "HALL 2", "DELAY", "PAN-DELAY"};
-constexpr std::array<std::string_view, 3> kChorusSelect{"MAIN", "REVB", "MAIN+RB"};
 
 EffectDisplay plain(EffectRule kind) {
   EffectDisplay r;
@@ -18,10 +12,11 @@ EffectDisplay plain(EffectRule kind) {
   return r;
 }
 
-EffectDisplay words(std::span<const std::string_view> texts) {
+template <typename Texts>
+EffectDisplay words(const Texts& texts) {
   EffectDisplay r;
   r.kind = EffectRule::kWords;
-  for (auto t : texts) r.words.emplace_back(t);
+  for (const auto& t : texts) r.words.emplace_back(t);
   return r;
 }
 
@@ -64,7 +59,7 @@ const std::vector<EffectSlot>& chorusTable(int type) {
 const std::vector<EffectSlot>& reverbTable(int type) {
   static const std::vector<EffectSlot> kNone;
   static const std::vector<EffectSlot> kReverb = {
-      {0, "", 0, 7, words(kReverbCharacters), 0, 0},
+      {0, "", 0, 7, words(stringTables().ReverbCharTexts.entries), 0, 0},
       {1, "Time", 1, 127, plain(EffectRule::kNumber), 0, 13},
       {2, "High Freq Dump", 2, 17, plain(EffectRule::kDamping), 0, 17},
       {3, "Feedback", 3, 127, plain(EffectRule::kNumber), 0, 13},
@@ -94,19 +89,6 @@ const EffectSlot* find(std::span<const EffectSlot> rows, int slot) {
 }
 
 }  // namespace
-
-std::span<const std::string_view> chorusTypeNames() {
-  return kChorusTypes;
-}
-std::span<const std::string_view> reverbTypeNames() {
-  return kReverbTypes;
-}
-std::span<const std::string_view> reverbCharacterNames() {
-  return kReverbCharacters;
-}
-std::span<const std::string_view> chorusSelectNames() {
-  return kChorusSelect;
-}
 
 std::span<const EffectSlot> chorusSlots(int type) {
   return chorusTable(type);

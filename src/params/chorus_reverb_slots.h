@@ -18,11 +18,8 @@ namespace quillon {
 inline constexpr int kChorusSlots = 8;
 inline constexpr int kReverbSlots = 10;
 
-// The type names, by the block's type byte.
-std::span<const std::string_view> chorusTypeNames();       // "OFF", "CHORUS", "DELAY"
-std::span<const std::string_view> reverbTypeNames();       // "OFF", "REVERB", "SRV ROOM", ...
-std::span<const std::string_view> reverbCharacterNames();  // "ROOM 1" ... "PAN-DELAY"
-std::span<const std::string_view> chorusSelectNames();     // "MAIN", "REVB", "MAIN+RB"
+// The type, character and output-select names are the string tables' ChorusTypeTexts,
+// ReverbTypeTexts, ReverbCharTexts and ChorusSelectTexts.
 
 // One parameter row of the chorus or reverb window under one type.
 struct EffectSlot {

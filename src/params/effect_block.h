@@ -43,18 +43,6 @@ constexpr std::size_t reverbParamOffset(int p) {
 inline constexpr int kChorusParamCount = 12;
 inline constexpr int kReverbParamCount = 20;
 
-// The effect-editing state beside the edit context: which blocks the effect windows edit in
-// performance mode, and the types last shown.
-struct EffectEditing {
-  int CurMfxType = 0;
-  int CurMfxSlot = 0;              // 0-2: MFX A, B, C of the performance
-  std::array<int, 3> MfxSource{};  // per slot: 0 the performance's own block, n part n's
-  int ChorusSource = 0;            // likewise for the chorus block
-  int ReverbSource = 0;            // and the reverb block
-  int CurChorusType = 0;
-  int CurReverbType = 0;
-};
-
 // The effect block (kMfx, kChorus or kReverb) an edit reads, writes and sends: the temporary
 // patch or rhythm set in patch and rhythm mode; in performance mode the performance's own
 // block for source 0, else the block of part (source - 1)'s rhythm set when that part plays a

@@ -4,33 +4,21 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "params/string_tables.h"
+
 namespace quillon {
 namespace {
 
 // Any value an effect parameter can hold (the four-nibble container less its bias).
 constexpr int kAnyValue = 32767;
 
-constexpr std::array<int, 17> kEqFreqs{200,  250,  315,  400,  500,  630,  800,  1000, 1250,
-                                       1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000};
-constexpr std::array<int, 20> kHfCutFreqs{160,  200,  250,  320,  400,   500,  640,
-                                          800,  1000, 1250, 1600, 2000,  2500, 3200,
-                                          4000, 5000, 6400, 8000, 10000, 12500};
-constexpr std::array<int, 20> kLfDampFreqs{50,  64,  80,  100,  125,  160,  200,  250,  320,  400,
-                                           500, 640, 800, 1000, 1250, 1600, 2000, 2500, 3200, 4000};
-constexpr std::array<int, 6> kHfDampFreqs{4000, 5000, 6400, 8000, 10000, 12500};
-constexpr std::array<std::string_view, 22> kSyncTexts{
-    "64th Tr", "64th", "32nd Tr ", "32nd",   "16th Tr", ".32nd",  "16th", "8th Tr",
-    ".16th",   "8th",  "1/4 Tr",   ".8th",   "1/4",     "1/2 Tr", ".Qr",  "1/2",
-    "1 Tr",    ".1/2", "1 N",      "Dbl Tr", ".1 N",    "Dbl N"};
-constexpr int kFirstSync = 128;
-
 constexpr std::string_view kDegreeSign = "\xC2\xB0";   // °
 constexpr std::string_view kOrdinalSign = "\xC2\xBA";  // º
 
-template <std::size_t N>
-std::string listText(const std::array<int, N>& list, int v, std::string_view unit) {
-  if (v < 0 || static_cast<std::size_t>(v) >= N) return {};
-  return std::to_string(list[static_cast<std::size_t>(v)]) + std::string(unit);
+// Entry v of a frequency list, then the unit; empty past the list's end.
+std::string listText(const NumberTable& list, int v, std::string_view unit) {
+  if (v < 0 || v >= list.count()) return {};
+  return std::to_string(list.at(v)) + std::string(unit);
 }
 
 std::string hz(int hundredths) {
@@ -57,8 +45,7 @@ std::string qText(int v) {
 
 std::string chorusDelayTimeText(int v) {
   if (v <= 1000) return std::to_string(v) + " mS";
-  if (v <= 1023) return "n" + std::to_string(v - 1000);
-  return {};
+  return std::string(stringTables().DelayNoteTexts.at(v - 1001));
 }
 
 std::string stepsText(const EffectDisplay& rule, int v) {
@@ -161,8 +148,7 @@ std::string decimalText(int hundredths) {
 }
 
 std::string_view syncText(int index) {
-  if (index < kFirstSync || index >= kFirstSync + static_cast<int>(kSyncTexts.size())) return {};
-  return kSyncTexts[static_cast<std::size_t>(index - kFirstSync)];
+  return stringTables().SyncTexts.at(index);
 }
 
 std::string rateText(int v) {
@@ -198,7 +184,7 @@ std::string delayText(int v) {
 }
 
 std::string eqFrequencyText(int v) {
-  return listText(kEqFreqs, v, " Hz");
+  return listText(stringTables().EqFreqTexts, v, " Hz");
 }
 
 std::string dampingText(int v) {
@@ -206,10 +192,7 @@ std::string dampingText(int v) {
 }
 
 std::string panText(int v) {
-  if (v < 0 || v > 127) return {};
-  if (v < 64) return "L" + std::to_string(64 - v);
-  if (v == 64) return "CNT";
-  return "R" + std::to_string(v - 64);
+  return std::string(stringTables().PanTexts.at(v));
 }
 
 int EffectDisplay::highest() const {
@@ -316,11 +299,12 @@ std::string ruleText(const EffectDisplay& rule, int v) {
     case EffectRule::kPhase:
       return std::to_string(2 * v) + std::string(kOrdinalSign);
     case EffectRule::kHfCut:
-      return v == 20 ? std::string("BYPASS") : listText(kHfCutFreqs, v, " Hz");
+      // The list's entry 20 is the 0 that stands for "BYPASS".
+      return v == 20 ? std::string("BYPASS") : listText(stringTables().HfCutFreqs, v, " Hz");
     case EffectRule::kLfDamp:
-      return listText(kLfDampFreqs, v, " Hz");
+      return listText(stringTables().LfDampFreqs, v, " Hz");
     case EffectRule::kHfDamp:
-      return listText(kHfDampFreqs, v, " Hz");
+      return listText(stringTables().HfDampFreqs, v, " Hz");
   }
   return {};
 }

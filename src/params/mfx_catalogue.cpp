@@ -7,6 +7,7 @@
 #include "data/tsv_table.h"
 #include "files/file_io.h"
 #include "files/text_lines.h"
+#include "params/string_tables.h"
 
 namespace quillon {
 namespace {
@@ -377,13 +378,9 @@ std::span<const std::string_view> MfxDestTexts(int type) {
 }
 
 std::string mfxSourceText(int v) {
-  if (v == 0) return "OFF";
-  if (v >= 1 && v <= 9) return "CC 0" + std::to_string(v);
-  if (v >= 10 && v <= 95) return v == 32 ? std::string() : "CC " + std::to_string(v);
-  if (v == 96) return "Bend";
-  if (v == 97) return "Aftertouch";
-  if (v >= 98 && v <= 101) return "System " + std::to_string(v - 97);
-  return {};
+  // The matrix control's source list up to "System 4": the same controllers, in the same order.
+  constexpr int kLastSource = 101;
+  return v > kLastSource ? std::string() : std::string(listText(TextList::kMatrixSourceTexts, v));
 }
 
 namespace {

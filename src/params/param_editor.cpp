@@ -5,23 +5,9 @@
 #include "device/memory_map.h"
 #include "device/names.h"
 #include "midi/midi_port.h"
+#include "params/effect_block.h"
 
 namespace quillon {
-
-// Populating on for a scope. The previous state comes back at its end, so a filling operation
-// run inside another (a window refilled from a refresh) leaves the outer one populating and
-// nothing it sets afterwards is echoed to the module.
-class ParamEditor::Populate {
- public:
-  explicit Populate(Session& s) : s_(s), was_(s.edit.Populating) { s_.edit.Populating = true; }
-  ~Populate() { s_.edit.Populating = was_; }
-  Populate(const Populate&) = delete;
-  Populate& operator=(const Populate&) = delete;
-
- private:
-  Session& s_;
-  bool was_;
-};
 
 namespace {
 
@@ -161,16 +147,26 @@ std::string ParamEditor::textOf(const BlockRef& ref, int offset, int value) cons
   }
 }
 
-bool ParamEditor::refused(const BlockRef& ref, int offset, int value) const {
-  if (session_.edit.Populating) return false;
-  // A part the module does not have (parts 17-32 of a 16-part module) is never edited: its
-  // addresses mean nothing to the module.
+bool ParamEditor::moduleLacks(const BlockRef& ref) const {
   const int parts = session_.partCount();
   if ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) && ref.index >= parts &&
       ref.index != kTemporaryIndex) {
     return true;
   }
-  if (ref.block == BlockId::kPart && ref.repeat >= parts) return true;
+  return ref.kind == ItemKind::kPerformance && ref.block == BlockId::kPart && ref.repeat >= parts;
+}
+
+PartSound ParamEditor::partSoundAt(int part) const {
+  const auto msb = readBlock(session_.images, perfBlock(BlockId::kPart, part), 4, 1);
+  return msb.empty() ? PartSound::kNone : partSound(msb[0]);
+}
+
+bool ParamEditor::refused(const BlockRef& ref, int offset, int value) const {
+  if (session_.edit.Populating) return false;
+  // A part the module does not have (parts 17-32 of a 16-part module) is never edited: its
+  // addresses mean nothing to the module.
+  if (moduleLacks(ref)) return true;
+  const int parts = session_.partCount();
   if (ref.kind == ItemKind::kPerformance && ref.block == BlockId::kCommon && offset >= 16 + parts &&
       offset < 48) {
     return true;  // the voice reserve of a part the module does not have
@@ -277,24 +273,30 @@ void ParamEditor::followUp(const BlockRef& ref, int offset, int value) {
     if (mode() == Mode::kPatch && open("F_Patch")) ShowPatchType(value != 0);
     return;
   }
+  const bool tone = ref.kind == ItemKind::kPatch && ref.block == BlockId::kTone;
+  const bool rhythmTone = ref.kind == ItemKind::kRhythm && ref.block == BlockId::kRhythmTone;
+  if ((tone || rhythmTone) && isShownItem(ref) &&
+      (rhythmTone || ref.repeat == session_.edit.CurTone)) {
+    envelopes_.set(rhythmTone, offset, value);
+    return;
+  }
   if (ref.kind != ItemKind::kPerformance) return;
   if (ref.block == BlockId::kCommon && between(offset, 48, 52)) {
-    sources_[static_cast<std::size_t>(offset - 48)] = value;
-    if (offset < 51 || !open("D_Perform") || !between(value, 0, 32)) return;
+    EditContext& e = session_.edit;
+    if (offset < 51) e.MfxSource[static_cast<std::size_t>(offset - 48)] = value;
+    if (offset == 51) e.ChorusSource = value;
+    if (offset == 52) e.ReverbSource = value;
+    if (offset < 51 || !open("D_Perform")) return;
     // The chorus or reverb type of the source's block: the performance's, else the part's
     // rhythm set or patch.
     const BlockId block = offset == 51 ? BlockId::kChorus : BlockId::kReverb;
-    BlockRef source{ItemKind::kPerformance, 0, block, 0};
-    if (value > 0) {
-      const int part = value - 1;
-      const auto msb = readBlock(session_.images, perfBlock(BlockId::kPart, part), 4, 1);
-      const bool rhythm = !msb.empty() && partSound(msb[0]) == PartSound::kRhythm;
-      source = {rhythm ? ItemKind::kRhythm : ItemKind::kPatch, part, block, 0};
-    }
-    const auto type = readBlock(session_.images, source, 0, 1);
+    const auto source = effectBlockBeingEdited(Mode::kPerformance, block, value,
+                                               value > 0 ? partSoundAt(value - 1) : PartSound{});
+    if (!source) return;
+    const auto type = readBlock(session_.images, *source, 0, 1);
     const int v = type.empty() ? 0 : type[0];
     const TextList list = offset == 51 ? TextList::kChorusTypeTexts : TextList::kReverbTypeTexts;
-    session_.views().paramShown(source, 0, v, listText(list, v), session_.edit.Populating);
+    session_.views().paramShown(*source, 0, v, listText(list, v), session_.edit.Populating);
     return;
   }
   if (ref.block == BlockId::kPart && between(ref.repeat, 0, 31)) {
@@ -312,10 +314,38 @@ void ParamEditor::store(const BlockRef& ref, const ParamRow& row, int offset, in
                                       ? std::vector<Byte>{seven(value)}
                                       : encodeValue(row.encoding, value);
   writeBlock(session_.images, ref, static_cast<std::size_t>(offset), bytes);
-  if (session_.edit.Populating) return;
+  if (!session_.edit.Populating) send(ref, offset, bytes);
+}
+
+void ParamEditor::send(const BlockRef& ref, int offset, std::span<const Byte> bytes) {
+  if (offset < 0 || bytes.empty()) return;
   if (const auto address = parameterAddress(ref, static_cast<std::size_t>(offset))) {
     session_.SendDT1(*address, bytes);
   }
+}
+
+void ParamEditor::showParam(const BlockRef& ref, int offset, int value) {
+  const ParamTable* t = paramTable(ref);
+  const ParamRow* row =
+      t != nullptr && offset >= 0 ? t->rowStarting(static_cast<std::size_t>(offset)) : nullptr;
+  if (row == nullptr || row->encoding == Encoding::kProgramSelect || !locate(ref)) return;
+  Populate populating(session_);
+  set(ref, *row, offset, value, false);
+}
+
+void ParamEditor::showValue(const BlockRef& ref, int offset, int value, std::string_view text) {
+  if (offset < 0) return;
+  session_.views().paramShown(ref, static_cast<std::size_t>(offset), value, text,
+                              session_.edit.Populating);
+}
+
+void ParamEditor::writeBytes(const BlockRef& ref, int offset, std::span<const Byte> bytes) {
+  if (offset < 0 || (!session_.edit.Populating && moduleLacks(ref))) return;
+  writeBlock(session_.images, ref, static_cast<std::size_t>(offset), bytes);
+}
+
+void ParamEditor::sendBytes(const BlockRef& ref, int offset, std::span<const Byte> bytes) {
+  if (!moduleLacks(ref) && locate(ref)) send(ref, offset, bytes);
 }
 
 void ParamEditor::SetName(const BlockRef& ref, std::string_view text) {
@@ -551,7 +581,7 @@ void ParamEditor::DecodePartPatch(int part, int msb, int lsb, int program) {
       f.isRhythm = msb == 88 || msb == 90;
       f.bank = 0;
       for (int s = 4; s <= 7; ++s) {
-        const int first = catalogue_->expansionLsb(s);
+        const int first = catalogue_->expansionLsb(s, f.isRhythm);
         if (first < 0) continue;
         if (lsb == first) f.bank = 26 + 2 * (s - 4);
         if (lsb == first + 1) f.bank = 27 + 2 * (s - 4);
@@ -563,18 +593,18 @@ void ParamEditor::DecodePartPatch(int part, int msb, int lsb, int program) {
       f.isRhythm = msb == 92;
       f.bank = 0;
       for (int s = 0; s <= 3; ++s) {
-        const int first = catalogue_->expansionLsb(s);
+        const int first = catalogue_->expansionLsb(s, f.isRhythm);
         if (first >= 0 && lsb == first) f.bank = 18 + 2 * s;
       }
       text = banks.at(f.bank);
       break;
     case 120: {  // GM2 rhythm sets: programs 0, 8, 16, 24, 25, 32, 40, 48, 56
-      static constexpr int kSets[] = {0, 8, 16, 24, 25, 32, 40, 48, 56};
       f.isRhythm = true;
       f.bank = 8;
       text = "GM-R";
-      const auto* it = std::find(std::begin(kSets), std::end(kSets), program);
-      f.program = it == std::end(kSets) ? 0 : static_cast<int>(it - std::begin(kSets));
+      const auto& sets = kGm2RhythmPrograms;
+      const auto* it = std::find(sets.begin(), sets.end(), program);
+      f.program = it == sets.end() ? 0 : static_cast<int>(it - sets.begin());
       break;
     }
     case 121:
@@ -625,7 +655,9 @@ const PartFlags& ParamEditor::partFlags(int part) const {
 }
 
 int ParamEditor::effectSource(int which) const {
-  return between(which, 0, 4) ? sources_[static_cast<std::size_t>(which)] : 0;
+  const EditContext& e = session_.edit;
+  if (between(which, 0, 2)) return e.MfxSource[static_cast<std::size_t>(which)];
+  return which == 3 ? e.ChorusSource : which == 4 ? e.ReverbSource : 0;
 }
 
 std::string ParamEditor::voiceReserveCaption() const {
@@ -772,6 +804,11 @@ void ParamEditor::onBlockArrived(const BlockRef& ref) {
       // The key-name scan shows names only (the exchange tells the key list).
       if (state != transfer::kRhythmKeyNames) ShowRhyTone(ref.index, ref.repeat);
       break;
+    case BlockId::kMfx:
+    case BlockId::kChorus:
+    case BlockId::kReverb:
+      effects_.blockArrived(ref);
+      break;
     default:
       break;
   }
@@ -784,6 +821,10 @@ void ParamEditor::applyChange(const Address& address, std::span<const Byte> data
   const auto at = decodeAddress(address);
   if (!at) return;
   const BlockRef& ref = at->ref;
+  const bool effect =
+      ref.block == BlockId::kMfx || ref.block == BlockId::kChorus || ref.block == BlockId::kReverb;
+  // A change of the effect block being edited goes to its display, from its offset on.
+  if (effect && effects_.applyChange(ref, at->offset, data)) return;
   const ParamTable* t = paramTable(ref);
   if (t == nullptr || !isShownItem(ref)) {
     const auto stored = writeAtAddress(session_.images, address, data);
@@ -792,6 +833,12 @@ void ParamEditor::applyChange(const Address& address, std::span<const Byte> data
     return;
   }
   bool waves = false;
+  // The envelopes of the tone being edited that the change reaches: their pictures are drawn
+  // again once it is applied.
+  const bool rhythmTone = ref.block == BlockId::kRhythmTone;
+  const bool currentTone =
+      rhythmTone || (ref.block == BlockId::kTone && ref.repeat == session_.edit.CurTone);
+  std::array<bool, kEnvelopeKinds> envelopes{};
   std::size_t i = 0;
   while (i < data.size()) {
     const std::size_t offset = at->offset + i;
@@ -803,6 +850,9 @@ void ParamEditor::applyChange(const Address& address, std::span<const Byte> data
     const auto bytes = data.subspan(i, n);
     const int at0 = static_cast<int>(offset);
     waves = waves || isWaveField(ref.block, at0);
+    if (const auto envelope = envelopeValueAt(rhythmTone, at0); envelope && currentTone) {
+      envelopes[static_cast<std::size_t>(envelope->kind)] = true;
+    }
     if (row != nullptr && row->encoding == Encoding::kProgramSelect) {
       writeBlock(session_.images, ref, offset, bytes);
       const auto s = readBlock(session_.images, ref, 4, 3);
@@ -819,6 +869,10 @@ void ParamEditor::applyChange(const Address& address, std::span<const Byte> data
     i += n;
   }
   if (waves) session_.views().blockArrived(ref, Refresh::kWave);
+  for (std::size_t k = 0; k < envelopes.size(); ++k) {
+    if (envelopes[k])
+      session_.views().windowAction(WindowAction(Action::kEnvelope, static_cast<int>(k)));
+  }
 }
 
 }  // namespace quillon

@@ -16,6 +16,9 @@
 #include <string_view>
 
 #include "device/engine.h"
+#include "params/effect_editor.h"
+#include "params/envelope_geometry.h"
+#include "params/mixer.h"
 #include "params/param_tables.h"
 #include "params/sound_catalogue.h"
 
@@ -38,11 +41,33 @@ struct PartFlags {
 
 class ParamEditor final : public ParameterSink {
  public:
-  // Serves `engine`'s received changes and block arrivals until destroyed.
+  // Serves `engine`'s received changes and block arrivals until destroyed. The catalogue (the
+  // bank catalogue in the program) names the sounds the parts play; it must outlive the
+  // editor.
   explicit ParamEditor(Engine& engine, SoundCatalogue* catalogue = nullptr);
   ~ParamEditor() override;
   ParamEditor(const ParamEditor&) = delete;
   ParamEditor& operator=(const ParamEditor&) = delete;
+
+  // Populating on for a scope. The previous state comes back at its end, so a filling
+  // operation run inside another (a window refilled from a refresh) leaves the outer one
+  // populating and nothing it sets afterwards is echoed to the module.
+  class Populate {
+   public:
+    explicit Populate(Session& s) : s_(s), was_(s.edit.Populating) { s_.edit.Populating = true; }
+    ~Populate() { s_.edit.Populating = was_; }
+    Populate(const Populate&) = delete;
+    Populate& operator=(const Populate&) = delete;
+
+   private:
+    Session& s_;
+    bool was_;
+  };
+
+  Session& session() { return session_; }
+  // The multi-effect, chorus and reverb set operations, and the mixer.
+  EffectEditor& effects() { return effects_; }
+  Mixer& mixer() { return mixer_; }
 
   // ---- The one door.
   // Sets the parameter at `offset` of a block (its first byte; for a name, any character) to
@@ -55,6 +80,32 @@ class ParamEditor final : public ParameterSink {
   // Sets every parameter a window shows from the image with Populating on (its Set_Form):
   // the window's controls are moved and nothing is written or sent.
   void fillWindow(std::string_view window);
+
+  // Shows a value as the parameter's set operation shows it, with Populating on: the open
+  // windows that show it get the value and its text; nothing is written or sent.
+  void showParam(const BlockRef& ref, int offset, int value);
+
+  // ---- The door for bytes the block tables do not describe: the effect blocks, whose fields
+  // mean what the block's type says. The effect set operations show, store and send through
+  // these, under the same rules as change().
+  // Tells the views a value of a block and its text; the control moves while populating.
+  void showValue(const BlockRef& ref, int offset, int value, std::string_view text);
+  // Writes bytes at a block offset, clipped at the block's end. An edit of a part the module
+  // does not have is refused; while populating, what arrives is written as it is.
+  void writeBytes(const BlockRef& ref, int offset, std::span<const Byte> bytes);
+  // Sends bytes as one DT1 at the address of a block offset; never for a part the module
+  // does not have.
+  void sendBytes(const BlockRef& ref, int offset, std::span<const Byte> bytes);
+  // Whether a block belongs to a part beyond the module's part count (parts 17-32 of a
+  // 16-part module): its addresses mean nothing to the module.
+  bool moduleLacks(const BlockRef& ref) const;
+  // What part 0-31 plays, by the bank select in the image.
+  PartSound partSoundAt(int part) const;
+
+  // The envelope point store of the tone being edited (CurTone of the patch, CurRhythmKey of
+  // the rhythm set). Every envelope time or level of that tone that passes the door, a window
+  // filling itself included, is written into it.
+  const EnvelopeStore& envelopes() const { return envelopes_; }
 
   // The value of a parameter as stored (nibbles joined), and its text.
   int valueAt(const BlockRef& ref, int offset) const;
@@ -94,8 +145,8 @@ class ParamEditor final : public ParameterSink {
   void ShowPartPatch(int part, std::string_view bankText);
   void ShowPart(int part);
   const PartFlags& partFlags(int part) const;
-  // The effect sources D_Perform showed last: MFX A-C (0-2), chorus (3), reverb (4); 0 is the
-  // performance, n is part n.
+  // The effect sources D_Perform showed last (EditContext's MfxSource, ChorusSource and
+  // ReverbSource): MFX A-C (0-2), chorus (3), reverb (4); 0 is the performance, n is part n.
   int effectSource(int which) const;
   // "Voice Reserve  - rest: " and 64 less the reserved voices.
   std::string voiceReserveCaption() const;
@@ -118,13 +169,13 @@ class ParamEditor final : public ParameterSink {
   std::function<void(std::span<const Byte>)> SendShort;
 
  private:
-  class Populate;
   void set(const BlockRef& ref, const ParamRow& row, int offset, int value, bool store);
   bool refused(const BlockRef& ref, int offset, int value) const;
   bool shown(const BlockRef& ref, int offset) const;
   void present(const BlockRef& ref, const ParamRow& row, int offset, int value);
   void followUp(const BlockRef& ref, int offset, int value);
   void store(const BlockRef& ref, const ParamRow& row, int offset, int value);
+  void send(const BlockRef& ref, int offset, std::span<const Byte> bytes);
   void fillBlock(const BlockRef& ref, int first, int last, bool ownedBy, std::string_view window);
   void presentRange(const BlockRef& ref, std::initializer_list<int> offsets);
   bool isShownItem(const BlockRef& ref) const;
@@ -137,7 +188,9 @@ class ParamEditor final : public ParameterSink {
   SoundCatalogue* catalogue_;
   SoundCatalogue defaultCatalogue_;
   std::array<PartFlags, 32> parts_{};
-  std::array<int, 5> sources_{};
+  EnvelopeStore envelopes_;
+  EffectEditor effects_{*this, engine_};
+  Mixer mixer_{*this};
 };
 
 }  // namespace quillon

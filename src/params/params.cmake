@@ -5,4 +5,6 @@ set(QUILLON_PARAMS_SOURCES
   params/param_tables.cpp
   params/sound_catalogue.cpp
   params/param_editor.cpp
+  params/effect_editor.cpp
+  params/mixer.cpp
 )

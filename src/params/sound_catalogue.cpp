@@ -1,6 +1,6 @@
 #include "params/sound_catalogue.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -9,34 +9,45 @@
 namespace quillon {
 namespace {
 
-int number(std::string_view text) {
-  int v = -1;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  return r.ec == std::errc() ? v : -1;
+std::optional<int> number(std::string_view text) {
+  int v = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  return v;
 }
 
-// GM2 index by (LSB, program), from the module's GM2 map.
-struct Gm2Map {
-  std::array<std::array<short, 128>, 128> index{};
-  Gm2Map() {
-    for (auto& byLsb : index) byLsb.fill(-1);
+const std::array<Gm2Sound, kGm2Sounds>& gm2Map() {
+  static const std::array<Gm2Sound, kGm2Sounds> map = [] {
+    std::array<Gm2Sound, kGm2Sounds> m{};
     const data::TsvTable& t = data::kGm2Patches;
     const auto i = t.column("index"), lsb = t.column("lsb"), pc = t.column("pc");
-    if (!i || !lsb || !pc) return;
+    if (!i || !lsb || !pc) return m;
     for (std::size_t r = 0; r < t.rows(); ++r) {
-      const int n = number(t.cell(r, *i)), l = number(t.cell(r, *lsb)), p = number(t.cell(r, *pc));
-      if (n < 0 || l < 0 || l > 127 || p < 0 || p > 127) continue;
-      index[static_cast<std::size_t>(l)][static_cast<std::size_t>(p)] = static_cast<short>(n);
+      const auto n = number(t.cell(r, *i)), l = number(t.cell(r, *lsb)), p = number(t.cell(r, *pc));
+      if (!n || !l || !p || *n < 0 || *n >= kGm2Sounds) continue;
+      m[static_cast<std::size_t>(*n)] = {*l, *p};
     }
-  }
-};
+    return m;
+  }();
+  return map;
+}
 
 }  // namespace
 
+std::optional<Gm2Sound> Gm2Entry(int index) {
+  if (index < 0 || index >= kGm2Sounds) return std::nullopt;
+  return gm2Map()[static_cast<std::size_t>(index)];
+}
+
+std::optional<int> Gm2Index(int lsb, int program) {
+  const auto& map = gm2Map();
+  const auto at = std::find(map.begin(), map.end(), Gm2Sound{lsb, program});
+  if (at == map.end()) return std::nullopt;
+  return static_cast<int>(at - map.begin());
+}
+
 int SoundCatalogue::gm2Index(int lsb, int program) const {
-  static const Gm2Map map;
-  if (lsb < 0 || lsb > 127 || program < 0 || program > 127) return -1;
-  return map.index[static_cast<std::size_t>(lsb)][static_cast<std::size_t>(program)];
+  return Gm2Index(lsb, program).value_or(-1);
 }
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
-// Any sequence of edits, received changes and arriving blocks, in any edit context and with
-// every editor window open: no crash, no image size change, the spare bytes untouched, every
-// byte sent a well-framed data set, and a received change never sent back.
+// Any sequence of edits (effect and mixer operations included), received changes and arriving
+// blocks, in any edit context and with every editor window open: no crash, no image size change,
+// the spare bytes untouched, every byte sent a well-framed data set, and a received change never
+// sent back.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -21,11 +22,12 @@ struct Reader {
 };
 
 constexpr const char* kWindows[] = {
-    "F_Patch", "F_ComOut",  "F_PchMatrix", "F_TMT",    "E_Tone",    "E_TonePar", "E_Send",
-    "E_CntSw", "E_PIT",     "E_TVF",       "E_TVA",    "E_LFO",     "G_Partial", "G_Split",
-    "N_Patch", "RR_Rhythm", "RR_ComOut",   "R_Tone",   "R_TonePar", "R_Send",    "R_WMT",
-    "R_PIT",   "R_TVF",     "R_TVA",       "N_Rhythm", "D_Perform", "D_Part",    "D_Reserv",
-    "D_Midi",  "D_Zones",   "D_MFXsource", "MixerT",   "MixerR",    "MixerP"};
+    "F_Patch",  "F_ComOut",  "F_PchMatrix", "F_TMT",    "E_Tone",    "E_TonePar", "E_Send",
+    "E_CntSw",  "E_PIT",     "E_TVF",       "E_TVA",    "E_LFO",     "G_Partial", "G_Split",
+    "N_Patch",  "RR_Rhythm", "RR_ComOut",   "R_Tone",   "R_TonePar", "R_Send",    "R_WMT",
+    "R_PIT",    "R_TVF",     "R_TVA",       "N_Rhythm", "D_Perform", "D_Part",    "D_Reserv",
+    "D_Midi",   "D_Zones",   "D_MFXsource", "MixerT",   "MixerR",    "MixerP",    "H_MFX",
+    "H_Chorus", "H_Revb",    "H_FXMix"};
 
 constexpr int kFirstBytes[] = {0x10, 0x11, 0x12, 0x15, 0x18, 0x1F, 0x20, 0x30, 0x40};
 
@@ -59,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static CountingPort port;
   static const bool windows = [] {
     for (const char* w : kWindows) session.windows.setWinState(w, 1);
+    editor.mixer().buildToneRows();
+    editor.mixer().buildRhythmRows();
+    editor.mixer().buildPartRows();
+    editor.effects().setMfxDefaults(parsePresetMfx(buildPresetMfx(MfxCatalogue::builtIn())));
     session.setOutput(&port);
     return true;
   }();
@@ -75,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         session.edit.CurTone = r.next() % 4;
         session.edit.CurRhythmKey = r.next() % 88;
         session.edit.CurSplitKey = r.next() % 88;
+        // Effect sources and slots beyond their ranges, and either module.
+        session.edit.CurMfxSlot = r.next() % 5 - 1;
+        session.edit.MfxSource[static_cast<std::size_t>(r.next() % 3)] = r.next() % 40 - 4;
+        session.edit.ChorusSource = r.next() % 40 - 4;
+        session.edit.ReverbSource = r.next() % 40 - 4;
+        session.setPartCount(r.next() % 2 == 0 ? 16 : 32);
         break;
       }
       case 1: {  // an edit of any table row, with any value
@@ -93,6 +105,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         editor.SetTmtKeyRange(r.next() % 12 - 2, r.next());
         editor.SetPerfMidiPar(r.next() - 30, r.next());
         editor.AuditionKey(r.next());
+        {
+          EffectEditor& fx = editor.effects();
+          fx.SetMfxPar(r.next() - 20, r.next() - 8, r.next() << 8 | r.next());
+          fx.SetMfxCommon(r.next() % 100 - 4, r.next() - 8, r.next());
+          fx.SetChorusPar(r.next() % 5 - 1, r.next() % 10 - 1, r.next() << 4 | r.next());
+          fx.SetReverbPar(r.next() % 7 - 1, r.next() % 12 - 1, r.next() << 4 | r.next());
+          fx.SetChorusType(r.next() % 5 - 1);
+          fx.SetReverbLevel(r.next() - 64);
+          fx.chooseMfxType(r.next() - 10);
+          std::vector<Byte> run(static_cast<std::size_t>(r.next() % 160));
+          for (Byte& b : run) b = static_cast<Byte>(r.next() % 128);
+          fx.ShowMfxData(r.next() - 8, run);
+          fx.ShowChorusData(r.next() % 70 - 4, run);
+          fx.ShowReverbData(r.next() % 90 - 4, run);
+        }
+        {
+          Mixer& mixer = editor.mixer();
+          const auto face = static_cast<MixerFace>(r.next() % 3);
+          mixer.SelectToneRow(r.next() % 130 - 4);
+          mixer.SelectRhythmRow(r.next() % 20 - 2);
+          mixer.SelectPartRow(r.next() % 35 - 2);
+          session.edit.MixerDrag = r.next() % 2 == 0;
+          mixer.stripChanged(face, r.next() % 40 - 4, r.next() << 4 | r.next());
+          mixer.pressGroup(face, {r.next(), r.next(), r.next(), r.next()}, r.next(),
+                           r.next() % 2 == 0);
+          mixer.MoveGroup(face, r.next() - 64);
+          mixer.releaseGroup();
+        }
         break;
       case 3: {  // a received change (queued) or block (stored), applied on the tick
         const int a1 = kFirstBytes[static_cast<std::size_t>(r.next()) % std::size(kFirstBytes)];
@@ -107,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default: {
         const char* w = kWindows[static_cast<std::size_t>(r.next()) % std::size(kWindows)];
         editor.fillWindow(w);
+        editor.effects().fillWindow(w);
         if (port.sent != sentBefore) std::abort();  // filling sends nothing
         break;
       }

@@ -2,6 +2,7 @@
 // what it sent.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ struct Editing {
   Rig rig;
   ParamEditor editor{rig.engine};
 };
+
+inline std::vector<Byte> bytes(std::initializer_list<int> values) {
+  std::vector<Byte> out;
+  for (int v : values) out.push_back(static_cast<Byte>(v));
+  return out;
+}
+inline Address at(int a1, int a2, int a3, int a4) {
+  return *Address::of(a1, a2, a3, a4);
+}
 
 inline BlockRef tempPatch(BlockId block, int repeat = 0) {
   return {ItemKind::kPatch, kTemporaryIndex, block, repeat};

@@ -7,16 +7,11 @@
 namespace quillon {
 namespace {
 
+using test::bytes;
 using test::Editing;
 using test::performance;
 using test::tempPatch;
 using test::tempRhythm;
-
-std::vector<Byte> bytes(std::initializer_list<int> values) {
-  std::vector<Byte> out;
-  for (int v : values) out.push_back(static_cast<Byte>(v));
-  return out;
-}
 
 TEST(SetOperations, EachEditBecomesOneDataSetAtItsAddressAndTheSameBytesInTheImage) {
   struct Case {
@@ -303,7 +298,7 @@ TEST(SetOperations, AuditionPlaysTheCurrentRhythmKey) {
 // A catalogue with two boards fitted and names made from the bank and row.
 class TestCatalogue final : public SoundCatalogue {
  public:
-  int expansionLsb(int slot) const override { return slot == 0 ? 2 : slot == 5 ? 7 : -1; }
+  int expansionLsb(int slot, bool) const override { return slot == 0 ? 2 : slot == 5 ? 7 : -1; }
   std::string soundName(int row, int bank, bool rhythm) const override {
     return (rhythm ? "R " : "P ") + std::to_string(bank) + "/" + std::to_string(row);
   }

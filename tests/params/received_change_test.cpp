@@ -5,13 +5,10 @@
 namespace quillon {
 namespace {
 
+using test::at;
 using test::Editing;
 using test::performance;
 using test::tempPatch;
-
-Address at(int a1, int a2, int a3, int a4) {
-  return *Address::of(a1, a2, a3, a4);
-}
 
 TEST(ReceivedChange, OneByteOfThePatchReachesThePatchWindowAndIsNotSentBack) {
   Editing e(Mode::kPatch);
