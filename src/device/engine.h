@@ -8,6 +8,7 @@
 #include "device/operation_queue.h"
 #include "device/system_data.h"
 #include "device/transmit.h"
+#include "device/verify.h"
 
 namespace quillon {
 
@@ -28,6 +29,7 @@ class Engine {
   SystemData system;
   Dispatcher dispatcher;
   Transmit transmit;
+  VerifiedRead verifier;
   OperationQueue RPQ;
   Identity identity;
   ImageParameterSink imageSink;

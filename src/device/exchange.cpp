@@ -221,7 +221,7 @@ void Exchange::topUp() {
                        state == transfer::kPerformanceEffects || state == transfer::kCopyItem ||
                        state == transfer::kLibrarian || state == transfer::kNameScan ||
                        state == transfer::kRhythmKeyNames || state == transfer::kRhythmToReverb ||
-                       state == transfer::kWriteUser;
+                       state == transfer::kWriteUser || state == transfer::kVerify;
   if (window_ <= 1 || !chained) return;
   while (frontier_) {
     const auto waiting = std::count_if(outstanding_.begin(), outstanding_.end(),
@@ -238,6 +238,7 @@ void Exchange::topUp() {
 
 std::optional<Request> Exchange::predictAfter(const BlockRef& ref) const {
   const std::int16_t state = session_.TransferState;
+  if (state == transfer::kVerify) return hooks.verifyNext ? hooks.verifyNext(ref) : std::nullopt;
   if (state == transfer::kNameScan) {
     if (isUserKind(ref.kind) && ref.block == BlockId::kCommon &&
         ref.index + 1 < itemDef(ref.kind).count) {
@@ -360,6 +361,7 @@ void Exchange::onTimeout(std::uint32_t address) {
   }
   const Address a = it->part ? it->part->address : it->request.address;
   outstanding_.erase(it);
+  if (session_.TransferState > 0 && hooks.gaveUp && hooks.gaveUp(a)) return;
   std::string what = " No answer from the module: " + toHex(a);
   if (const auto at = decodeAddress(a)) what += " (" + describe(at->ref) + ")";
   session_.ReceiveStatus = what;
@@ -478,7 +480,10 @@ void Exchange::handle(const Located& located, std::span<const Byte> data, bool w
   const BlockRef& ref = at->ref;
 
   if (ref.kind == ItemKind::kSystem) {
-    if (system_ != nullptr) system_->onBlock(*at, data, waitedFor);
+    // Read back for a verified write, a system block leads no system chain on.
+    const bool verifying = session_.TransferState == transfer::kVerify;
+    if (system_ != nullptr) system_->onBlock(*at, data, waitedFor && !verifying);
+    if (verifying && waitedFor) followOn(ref, data);
     return;
   }
 
@@ -551,6 +556,10 @@ void Exchange::refreshOnArrival(const BlockRef& ref) {
 void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
   const std::int16_t state = session_.TransferState;
   if (state <= 0) return;
+  if (state == transfer::kVerify) {
+    if (hooks.verifyAnswer) hooks.verifyAnswer(ref, data);
+    return;
+  }
   const Layout layout = itemDef(ref.kind).layout;
 
   if (state == transfer::kBulk) {
@@ -691,9 +700,7 @@ void Exchange::nextInChain(const BlockRef& ref) {
 }
 
 std::optional<Request> Exchange::requestFor(const BlockRef& ref) {
-  const BlockDef* b = findBlock(itemDef(ref.kind).layout, ref.block);
-  if (b == nullptr) return std::nullopt;
-  return blockRequest(ref.kind, ref.index, b->code, ref.repeat);
+  return requestForBlock(ref);
 }
 
 std::optional<BlockRef> Exchange::nextBulkItem(const BlockRef& ref) const {

@@ -43,6 +43,7 @@ inline constexpr std::int16_t kRhythmKeyNames = 101;
 inline constexpr std::int16_t kRhythmToReverb = 102;
 inline constexpr std::int16_t kCardNames = 151;
 inline constexpr std::int16_t kWriteUser = 999;
+inline constexpr std::int16_t kVerify = 120;  // written blocks read back and compared
 }  // namespace transfer
 
 struct ExchangeSettings {
@@ -52,6 +53,8 @@ struct ExchangeSettings {
   // will ask next are asked ahead, so the cable from the module never waits for a request;
   // after a time-out the rest of the job goes one request at a time.
   int window = 1;
+  // Every write to user memory is read back from the module and compared with what was sent.
+  bool verifyWrites = false;
 };
 
 // A part plays a rhythm set (bank select MSB 86, 88, 90, 92, 120), a patch (87, 89, 91, 93,
@@ -138,6 +141,13 @@ class Exchange {
     // A block of the temporary area or a part's item has been stored and announced to the
     // windows; the parameter catalogue redisplays what shows it.
     std::function<void(const BlockRef& ref)> blockArrived;
+    // State 120: a block read back for a verified write arrived.
+    std::function<void(const BlockRef& ref, std::span<const Byte> data)> verifyAnswer;
+    // The block the verified write reads after `ref`, to ask ahead.
+    std::function<std::optional<Request>(const BlockRef& ref)> verifyNext;
+    // A request got no answer after its retries. Returns true when the operation goes on
+    // without it (a verified write notes the block as unanswered).
+    std::function<bool(const Address& address)> gaveUp;
   };
   Hooks hooks;
 

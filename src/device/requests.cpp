@@ -30,6 +30,16 @@ Request systemRequest(BlockId block) {
   return Request{Address{{b->a1, 0, b->code, 0}}, sizeField(b->size)};
 }
 
+std::optional<Request> requestForBlock(const BlockRef& ref) {
+  if (ref.kind == ItemKind::kSystem) {
+    if (findBlock(Layout::kSystem, ref.block) == nullptr) return std::nullopt;
+    return systemRequest(ref.block);
+  }
+  const BlockDef* b = findBlock(itemDef(ref.kind).layout, ref.block);
+  if (b == nullptr) return std::nullopt;
+  return blockRequest(ref.kind, ref.index, b->code, ref.repeat);
+}
+
 std::optional<Request> partialRequest(const BlockRef& ref, std::size_t offset, std::size_t length) {
   const auto at = locate(ref);
   if (!at || length == 0 || offset + length > at->size) return std::nullopt;

@@ -26,6 +26,8 @@ struct Request {
 std::optional<Request> blockRequest(ItemKind kind, int index, int code, int repeat);
 // The setup, system common and system EQ blocks.
 Request systemRequest(BlockId block);
+// The request for a whole block, of any item (the system's included).
+std::optional<Request> requestForBlock(const BlockRef& ref);
 // A request for `length` bytes from `offset` inside a block.
 std::optional<Request> partialRequest(const BlockRef& ref, std::size_t offset, std::size_t length);
 

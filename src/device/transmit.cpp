@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "device/names.h"
+#include "device/transmit_plan.h"
 
 namespace quillon {
 namespace {
@@ -103,46 +104,37 @@ bool Transmit::sendUserBlock(ItemKind kind, int n, int code, int index, std::siz
 
 bool Transmit::sendItem(ItemKind kind, int index, std::span<const Byte> item, bool loopBackAll,
                         const Progress& progress) {
-  const ItemDef& def = itemDef(kind);
-  if (item.size() != def.size || !itemBase(kind, index) || def.layout == Layout::kSystem) {
-    return false;
-  }
+  const WritePlan plan = itemPlan(kind, index, item, session_.partCount());
+  if (plan.empty()) return false;
   Session::Burst burst(session_);
-  const int patchType = def.layout == Layout::kPatch ? item[13] : -1;
-  for (const BlockDef& b : blocksOf(def.layout)) {
-    if (b.id == BlockId::kTmt || b.id == BlockId::kTone) {
-      if (patchType != 0) continue;
-    }
-    if (b.id == BlockId::kSplitKey && patchType != 1) continue;
-    // A performance's parts beyond the module's own go nowhere.
-    const int count =
-        b.id == BlockId::kPart ? std::min<int>(b.count, session_.partCount()) : b.count;
-    for (int r = 0; r < count; ++r) {
-      const std::size_t at = b.itemOffset + std::size_t{b.size} * static_cast<std::size_t>(r);
-      sendBlock({kind, index, b.id, r}, 0, item.subspan(at, b.size),
-                loopBackAll || b.id == BlockId::kCommon);
-      if (progress) {
-        switch (b.id) {
-          case BlockId::kMidiChannel:
-            progress(r, 50);
-            break;
-          case BlockId::kPart:
-            progress(r + 15, 50);
-            break;
-          case BlockId::kTone:
-            progress(r, 4);
-            break;
-          case BlockId::kSplitKey:
-          case BlockId::kRhythmTone:
-            progress(r, 90);
-            break;
-          default:
-            break;
-        }
-      }
+  for (const PlannedBlock& b : plan) {
+    sendBlock(b.ref, 0, b.data, loopBackAll || b.ref.block == BlockId::kCommon);
+    if (!progress) continue;
+    const int r = b.ref.repeat;
+    switch (b.ref.block) {
+      case BlockId::kMidiChannel:
+        progress(r, 50);
+        break;
+      case BlockId::kPart:
+        progress(r + 15, 50);
+        break;
+      case BlockId::kTone:
+        progress(r, 4);
+        break;
+      case BlockId::kSplitKey:
+      case BlockId::kRhythmTone:
+        progress(r, 90);
+        break;
+      default:
+        break;
     }
   }
   return true;
+}
+
+void Transmit::sendPlan(const WritePlan& plan, bool loopBack) {
+  Session::Burst burst(session_);
+  for (const PlannedBlock& b : plan) sendBlock(b.ref, 0, b.data, loopBack);
 }
 
 bool Transmit::sendPatch(int part, std::span<const Byte> item) {
@@ -161,7 +153,9 @@ bool Transmit::writeUserItem(ItemKind userKind, int n, std::span<const Byte> ite
     return false;
   }
   writeItem(session_.images, userKind, n, item);
-  return sendItem(userKind, n, item, loopBackAll, progress);
+  if (!sendItem(userKind, n, item, loopBackAll, progress)) return false;
+  if (written) written(itemPlan(userKind, n, item, session_.partCount()));
+  return true;
 }
 
 void Transmit::sendAllPerformanceData(const Progress& progress) {

@@ -9,6 +9,7 @@
 
 #include "device/exchange.h"
 #include "device/session.h"
+#include "device/transmit_plan.h"
 
 namespace quillon {
 
@@ -42,6 +43,8 @@ class Transmit {
   // or its split keys by its type (common offset 13). Nothing is sent for a wrong length.
   bool sendItem(ItemKind kind, int index, std::span<const Byte> item, bool loopBackAll,
                 const Progress& progress = {});
+  // Every block of a plan as a paced burst, in order.
+  void sendPlan(const WritePlan& plan, bool loopBack);
   // The send-patch and send-rhythm senders: to the item being edited (see editedItem).
   bool sendPatch(int part, std::span<const Byte> item);
   bool sendRhythm(int part, std::span<const Byte> item);
@@ -59,6 +62,8 @@ class Transmit {
   // Paste and write: the clipboard's whole item of the copy kind to user location `location`.
   bool pasteAndWrite(int copyKind, int location);
 
+  // A write to user memory has been sent (what it sent): a verified write reads it back.
+  std::function<void(const WritePlan& sent)> written;
   // Progress and end of a write to user memory (the operation window listens).
   Progress writeProgress;
   std::function<void()> writeDone;

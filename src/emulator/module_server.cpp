@@ -33,6 +33,12 @@ Micros ModuleServer::wireTime(std::size_t bytes) const {
 
 void ModuleServer::arrive(Message message, Micros arrival) {
   if (!powered_) return;
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  if (limits_.corruptIncoming > 0 && message.size() >= 12 && message[0] == 0xF0 &&
+      chance(random_) < limits_.corruptIncoming) {
+    message[message.size() - 3] ^= 0x01;  // a data byte: the checksum no longer fits
+    ++stats_.damagedIncoming;
+  }
   const bool request = isRequest(message);
   // Requests still held when this one arrives: each is held until its answer has left.
   std::erase_if(waiting_, [&](Micros until) { return until <= arrival; });

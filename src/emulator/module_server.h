@@ -30,6 +30,9 @@ struct ModuleLimits {
   Micros packetGap = std::chrono::milliseconds(20);  // between the packets of one answer
   double dropAnswers = 0.0;                          // chance that an answer is lost (0-1)
   double corruptAnswers = 0.0;  // chance that an answer's checksum is wrong (0-1)
+  // Chance that a message to the module is damaged on the way: the module finds its checksum
+  // wrong and ignores it, as a real module does.
+  double corruptIncoming = 0.0;
   std::uint32_t seed = 1;
 };
 
@@ -62,6 +65,7 @@ class ModuleServer {
     std::size_t dropped = 0;
     std::size_t corrupted = 0;
     std::size_t lostRequests = 0;  // beyond the input queue
+    std::size_t damagedIncoming = 0;
   };
   const Stats& stats() const { return stats_; }
 

@@ -26,7 +26,8 @@ void usage(std::ostream& out) {
          "  --latency MS    time from a request to its answer; 0\n"
          "  --parts N       performance parts of the model: 16 (XV-5050) or 32 (XV-5080); 16\n"
          "  --whole-blocks  answer only requests for whole blocks, never for part of one\n"
-         "  --drop P        lose answers with chance P (0-1), --corrupt P damage them; --seed N\n"
+         "  --drop P        lose answers with chance P (0-1); --seed N for the dice\n"
+         "  --corrupt P     damage messages both ways with chance P (the receiver ignores them)\n"
          "  --queue N       requests waiting at most (more are lost; 0: no limit); 32\n";
 }
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   };
   limits.dropAnswers = number("--drop", 0.0, 0.0, 1.0);
   limits.corruptAnswers = number("--corrupt", 0.0, 0.0, 1.0);
+  limits.corruptIncoming = limits.corruptAnswers;
   limits.seed = static_cast<std::uint32_t>(number("--seed", 1, 0, 4e9));
   limits.inputQueue = static_cast<std::size_t>(number("--queue", 32, 0, 100000));
   std::vector<std::string> loads;
