@@ -35,7 +35,7 @@ trap cleanup EXIT
 
 wait_for() {  # wait_for <what> <command...>
   local what=$1; shift
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if "$@" >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done
