@@ -123,7 +123,7 @@ bool Connection::open(const ConnectOptions& options, std::ostream& err) {
   in->setWakeHandler([this] { loop.after(Micros{0}, [this] { in->drain(); }); });
   auto report = [&err](std::string_view text) { err << "quillon-cli: " << text << "\n"; };
   in->setErrorHandler(report);
-  paced = std::make_unique<PacedOutput>(loop, *out);
+  paced = std::make_unique<PacedOutput>(loop, *out, options.pacing);
   paced->setErrorHandler(report);
   session.setOutput(paced.get());
   engine = std::make_unique<Engine>(session, loop, options.exchange);

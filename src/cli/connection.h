@@ -23,7 +23,8 @@ struct ConnectOptions {
   std::optional<std::string> port;
   std::string dataDir;  // where the program's settings are (for the remembered ports)
   ExchangeSettings exchange;
-  int partsSetting = 0;  // 0 learn, 16 or 32
+  PacingSettings pacing;  // a module on a DIN cable needs the defaults
+  int partsSetting = 0;   // 0 learn, 16 or 32
 };
 
 // What the core tells the windows, kept for the command's progress line.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/commands.h"
@@ -11,6 +13,7 @@
 #include "cli/module_jobs.h"
 #include "device/bulk.h"
 #include "device/names.h"
+#include "device/verify.h"
 #include "files/data_dir.h"
 #include "files/file_io.h"
 #include "files/sysex_file.h"
@@ -30,6 +33,17 @@ std::optional<ConnectOptions> takeConnectOptions(Args& args, std::ostream& err) 
   const std::string port = takeOption(args, "--port", "");
   if (!port.empty()) o.port = port;
   const std::string window = takeOption(args, "--window", "1");
+  const std::string timeout = takeOption(args, "--timeout", "1500");
+  const std::string retries = takeOption(args, "--retries", "2");
+  try {
+    const int t = std::stoi(timeout), r = std::stoi(retries);
+    if (t < 50 || t > 60'000 || r < 0 || r > 20) throw std::out_of_range("exchange");
+    o.exchange.answerTimeout = std::chrono::milliseconds(t);
+    o.exchange.retries = r;
+  } catch (...) {
+    err << "quillon-cli: --timeout takes 50 to 60000 (ms), --retries 0 to 20\n";
+    return std::nullopt;
+  }
   const std::string parts = takeOption(args, "--parts", "");
   if (window.size() != 1 || window[0] < '1' || window[0] > '8') {
     err << "quillon-cli: --window takes 1 to 8\n";
@@ -41,6 +55,19 @@ std::optional<ConnectOptions> takeConnectOptions(Args& args, std::ostream& err) 
     return std::nullopt;
   }
   o.partsSetting = parts.empty() ? 0 : std::stoi(parts);
+  // Pacing: the gap after each data set of a burst and the cable's speed. A module on a MIDI
+  // cable needs 20 ms and 31,250 baud; a software module on a virtual port needs less.
+  const std::string gap = takeOption(args, "--gap", "20");
+  const std::string baud = takeOption(args, "--baud", "31250");
+  try {
+    const int g = std::stoi(gap), b = std::stoi(baud);
+    if (g < 0 || g > 1000 || b < 0 || b > 10'000'000) throw std::out_of_range("pacing");
+    o.pacing.burstGap = std::chrono::milliseconds(g);
+    o.pacing.assumedBaud = b;
+  } catch (...) {
+    err << "quillon-cli: --gap takes 0 to 1000 (ms), --baud 0 to 10000000\n";
+    return std::nullopt;
+  }
   const std::string dataDir = takeOption(args, "--data-dir", "");
   const auto dir =
       resolveDataDir(programFolder(), dataDir.empty() ? std::nullopt : std::optional(dataDir));
@@ -78,12 +105,14 @@ class ProgressLine {
       }
     }
     line += " (" + clock(elapsed) + ")" + (v.status.empty() ? "" : ": " + v.status);
+    // On a terminal the line is rewritten; elsewhere a line every five per cent.
+    const int step = v.progressMax > 0 ? 20 * v.progress / v.progressMax : 0;
     if (terminal_) {
       out_ << "\r" << line << "\033[K" << std::flush;
-    } else if (v.progress != lastProgress_) {
-      out_ << line << "\n";  // a line per item
+    } else if (step != lastProgress_) {
+      out_ << line << "\n";
     }
-    lastProgress_ = v.progress;
+    lastProgress_ = step;
   }
   void end() {
     if (!quiet_ && terminal_) out_ << "\n";
@@ -191,9 +220,165 @@ int backup(const Args& given, std::ostream& out, std::ostream& err) {
   return failed.empty() ? 0 : 1;
 }
 
-int restore(const Args&, std::ostream&, std::ostream& err) {
-  err << "quillon-cli: restore is not built yet\n";
-  return 2;
+int restore(const Args& given, std::ostream& out, std::ostream& err) {
+  Args args = given;
+  auto options = takeConnectOptions(args, err);
+  if (!options) return 2;
+  const std::string toUserText = takeOption(args, "--to-user", "");
+  const bool verify = !takeFlag(args, "--no-verify");
+  const bool keepBackup = !takeFlag(args, "--no-backup");
+  const bool quiet = takeFlag(args, "--quiet");
+  const std::string repairText = takeOption(args, "--repair", "2");
+  int repairs = 2;
+  try {
+    repairs = std::stoi(repairText);
+  } catch (...) {
+    repairs = -1;
+  }
+  if (repairs < 0 || repairs > 10) {
+    err << "quillon-cli: --repair takes 0 to 10 (rounds of sending again what differs)\n";
+    return 2;
+  }
+  std::optional<int> toUser;
+  if (!toUserText.empty()) {
+    try {
+      toUser = std::stoi(toUserText);
+    } catch (...) {
+      toUser = 0;
+    }
+  }
+  if (args.size() != 1) {
+    err << "quillon-cli: restore FILE [--to-user N] [--no-verify] [--no-backup] [--quiet] "
+           "[--port NAME|INDEX] [--api jack|alsa] [--window N]\n";
+    return 2;
+  }
+  const std::string path = args[0];
+  const auto read = readWholeFile(path, 16u << 20);
+  if (!read.bytes) {
+    err << "quillon-cli: " << path << ": " << read.error << "\n";
+    return 1;
+  }
+  const auto& bytes = *read.bytes;
+  const FileKind kind = classifyContent(
+      std::span<const Byte>(bytes).first(std::min<std::size_t>(bytes.size(), 4)), bytes.size());
+  if (kind.format == FileFormat::kUnknown) {
+    err << "quillon-cli: " << path << ": not a data file, .syx or .mid of this module\n";
+    return 1;
+  }
+
+  Connection c;
+  if (!c.open(*options, err)) return 1;
+  if (!c.identify()) {
+    err << "quillon-cli: no answer from the module to the identity request\n";
+    return 1;
+  }
+  const int parts = c.session.partCount();
+  const RestorePlan plan = restorePlan(bytes, kind, toUser, parts);
+  if (!plan.error.empty()) {
+    err << "quillon-cli: " << plan.error << "\n";
+    return 2;
+  }
+  if (plan.blocks.empty()) {
+    err << "quillon-cli: " << path << " holds nothing to send to this module\n";
+    return 1;
+  }
+  if (plan.skipped > 0 && !quiet) {
+    out << plan.skipped << " messages of " << path << " are not this module's data: not sent\n";
+  }
+
+  // What the restore overwrites in user memory is backed up first, so it can be undone.
+  if (keepBackup && !plan.userItems.empty()) {
+    if (!quiet) out << "Backing up the " << plan.userItems.size() << " user items it replaces...\n";
+    std::string failure;
+    if (!fetchItems(c, plan.userItems, failure)) {
+      err << "quillon-cli: the backup before the restore failed:" << failure
+          << "\nquillon-cli: nothing was sent (--no-backup restores without one)\n";
+      return 1;
+    }
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const auto folder = std::filesystem::path(options->dataDir) / "backups";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto file = folder / (std::string(stamp) + "-" + plan.what + ".syx");
+    const auto written = writeFileAtomic(
+        file.string(), joinMessages(itemsAsDataSets(c.session.images, plan.userItems, parts,
+                                                    c.session.deviceId())));
+    if (!written.ok) {
+      err << "quillon-cli: " << file.string() << ": " << written.error
+          << "\nquillon-cli: nothing was sent (--no-backup restores without one)\n";
+      return 1;
+    }
+    out << "Backup: " << file.string() << " (quillon-cli restore " << file.string()
+        << " undoes the restore)\n";
+  }
+
+  ProgressLine progress(out, quiet, isatty(STDOUT_FILENO) == 1 && &out == &std::cout);
+  // Sends blocks as a paced burst and waits until they have left.
+  auto send = [&](const WritePlan& blocks, const char* what) {
+    progress.begin(what, c.loop.now());
+    c.engine->transmit.sendPlan(blocks, false);
+    const std::size_t total = c.paced->queued().messages;
+    c.runUntil(
+        [&] {
+          c.views.progressMax = static_cast<int>(total);
+          c.views.progress = static_cast<int>(total - c.paced->queued().messages);
+          progress.show(c.views, c.loop.now());
+          return c.paced->queued().messages == 0;
+        },
+        std::chrono::hours(1));
+    progress.end();
+    return c.drain(out);
+  };
+  // Reads blocks back and compares them with what was sent.
+  auto readBack = [&](const WritePlan& blocks) {
+    progress.begin("Reading back", c.loop.now());
+    c.views.progress = 0;
+    c.views.progressMax = static_cast<int>(blocks.size());
+    c.engine->verifier.progress = [&](std::size_t done, std::size_t all) {
+      c.views.progress = static_cast<int>(done);
+      c.views.progressMax = static_cast<int>(all);
+      progress.show(c.views, c.loop.now());
+    };
+    c.engine->verifier.add(blocks);
+    c.runUntil([&] { return !c.engine->verifier.running(); }, std::chrono::hours(1));
+    progress.end();
+    c.engine->verifier.progress = {};
+  };
+
+  if (!send(plan.blocks, "Sending")) return 1;
+  if (!verify) {
+    if (!quiet) out << plan.blocks.size() << " data sets sent, not read back (--no-verify)\n";
+    return 0;
+  }
+  readBack(plan.blocks);
+  // What differs or got no answer is sent again and read back again: a data set damaged on
+  // the way is ignored by the module, and sending it once more mends it.
+  auto checks = c.engine->verifier.results();
+  for (int round = 0; round < repairs && !c.engine->verifier.allVerified(); ++round) {
+    const WritePlan again = c.engine->verifier.failedBlocks();
+    if (!quiet) out << "Sending " << again.size() << " blocks again\n";
+    if (!send(again, "Sending again")) return 1;
+    readBack(again);
+    // The items read back again take the new verdicts.
+    for (const ItemCheck& now : c.engine->verifier.results()) {
+      for (ItemCheck& before : checks) {
+        if (before.kind == now.kind && before.index == now.index) before = now;
+      }
+    }
+  }
+  std::size_t good = 0;
+  for (const ItemCheck& check : checks) {
+    if (check.verdict == Verdict::kVerified) {
+      ++good;
+      if (quiet) continue;
+    }
+    out << describeCheck(check) << "\n";
+  }
+  const bool all = good == checks.size();
+  out << (all ? "All " : "") << good << " of " << checks.size() << " items verified\n";
+  return all ? 0 : 1;
 }
 
 }  // namespace quillon::cli

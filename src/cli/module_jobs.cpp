@@ -191,13 +191,197 @@ std::vector<Byte> backupBytes(BackupWhat what, const std::string& path, const Im
                               int parts) {
   const auto kinds = kindsOf(what);
   if (!isSysexPath(path)) return takeSlice(images, kinds.front());
+  // Exactly the blocks the backup fetched (a patch's blocks by its type, the module's parts),
+  // in the order a restore sends them: restoring the file writes back what was read.
   std::vector<Message> messages;
+  const SyxHeader header = makeSyxHeader(kDefaultDeviceId);
   for (const DataKind kind : kinds) {
-    auto part = exportSysex(kind, takeSlice(images, kind), kDefaultDeviceId);
-    messages.insert(messages.end(), std::make_move_iterator(part.begin()),
-                    std::make_move_iterator(part.end()));
+    const auto slice = takeSlice(images, kind);
+    const RestorePlan plan =
+        restorePlan(slice, FileKind{FileFormat::kDataFile, kind}, std::nullopt, parts);
+    for (const PlannedBlock& b : plan.blocks) {
+      if (const auto address = parameterAddress(b.ref, b.offset)) {
+        messages.push_back(frameDT1(header, *address, b.data));
+      }
+    }
   }
-  return exclusiveFileBytes(path, withoutMissingParts(std::move(messages), parts));
+  return exclusiveFileBytes(path, messages);
+}
+
+namespace {
+
+bool missingPart(const BlockRef& r, int parts) {
+  if (r.block == BlockId::kPart && r.repeat >= parts) return true;
+  return (r.kind == ItemKind::kPatch || r.kind == ItemKind::kRhythm) && r.index >= parts &&
+         r.index != kTemporaryIndex;
+}
+
+void addItem(RestorePlan& plan, ItemKind kind, int index, std::span<const Byte> item, int parts) {
+  for (PlannedBlock& b : itemPlan(kind, index, item, parts)) plan.blocks.push_back(std::move(b));
+  if (isUserKind(kind)) plan.userItems.emplace_back(kind, index);
+}
+
+void addBank(RestorePlan& plan, ItemKind kind, std::span<const Byte> bank, int parts) {
+  const std::size_t size = itemDef(kind).size;
+  for (int i = 0; i < itemDef(kind).count; ++i) {
+    addItem(plan, kind, i, bank.subspan(size * static_cast<std::size_t>(i), size), parts);
+  }
+}
+
+std::string number(int n, int digits) {
+  std::string text = std::to_string(n);
+  while (static_cast<int>(text.size()) < digits) text.insert(0, "0");
+  return text;
+}
+
+}  // namespace
+
+RestorePlan restorePlan(std::span<const Byte> file, const FileKind& kind, std::optional<int> toUser,
+                        int parts) {
+  RestorePlan plan;
+  auto userLocation = [&](ItemKind userKind) -> std::optional<int> {
+    if (!toUser) return std::nullopt;
+    if (*toUser < 1 || *toUser > itemDef(userKind).count) {
+      plan.error = "--to-user takes 1 to " + std::to_string(itemDef(userKind).count) + " here";
+      return std::nullopt;
+    }
+    return *toUser - 1;
+  };
+  auto single = [&](ItemKind temporary, int index, ItemKind userKind, const char* word) {
+    const auto user = userLocation(userKind);
+    if (!plan.error.empty()) return;
+    if (user) {
+      addItem(plan, userKind, *user, file, parts);
+      plan.what =
+          std::string(word) + "-" + number(*user + 1, userKind == ItemKind::kUserPatch ? 3 : 2);
+    } else {
+      addItem(plan, temporary, index, file, parts);
+      plan.what = std::string("temporary-") + word;
+    }
+  };
+  if (kind.format == FileFormat::kDataFile) {
+    const ItemDef& userPerf = itemDef(ItemKind::kUserPerformance);
+    const ItemDef& userPatch = itemDef(ItemKind::kUserPatch);
+    const ItemDef& userRhythm = itemDef(ItemKind::kUserRhythm);
+    if (toUser && *kind.dataKind != DataKind::kSinglePerformance &&
+        *kind.dataKind != DataKind::kSinglePatch && *kind.dataKind != DataKind::kSingleRhythm) {
+      plan.error = "--to-user goes with a single performance, patch or rhythm set";
+      return plan;
+    }
+    switch (*kind.dataKind) {
+      case DataKind::kUserData:
+        addBank(plan, ItemKind::kUserPerformance, file.subspan(userPerf.base, userPerf.size * 64),
+                parts);
+        addBank(plan, ItemKind::kUserPatch, file.subspan(userPatch.base, userPatch.size * 128),
+                parts);
+        addBank(plan, ItemKind::kUserRhythm, file.subspan(userRhythm.base, userRhythm.size * 4),
+                parts);
+        plan.what = "user";
+        break;
+      case DataKind::kPerformanceBank:
+        addBank(plan, ItemKind::kUserPerformance, file, parts);
+        plan.what = "performances";
+        break;
+      case DataKind::kPatchBank:
+        addBank(plan, ItemKind::kUserPatch, file, parts);
+        plan.what = "patches";
+        break;
+      case DataKind::kRhythmBank:
+        addBank(plan, ItemKind::kUserRhythm, file, parts);
+        plan.what = "rhythms";
+        break;
+      case DataKind::kSinglePerformance:
+        single(ItemKind::kPerformance, 0, ItemKind::kUserPerformance, "performance");
+        break;
+      case DataKind::kSinglePatch:
+        single(ItemKind::kPatch, kTemporaryIndex, ItemKind::kUserPatch, "patch");
+        break;
+      case DataKind::kSingleRhythm:
+        single(ItemKind::kRhythm, kTemporaryIndex, ItemKind::kUserRhythm, "rhythm");
+        break;
+      case DataKind::kSystem:
+        plan.blocks = systemPlan(file);
+        plan.what = "system";
+        break;
+      case DataKind::kBuffer: {
+        Images images;
+        (void)placeSlice(images, DataKind::kBuffer, file);
+        plan.blocks = systemPlan(readItem(images, ItemKind::kSystem, 0));
+        for (PlannedBlock& b : performanceDataPlan(images, parts)) plan.blocks.push_back(b);
+        for (ItemKind k : {ItemKind::kPatch, ItemKind::kRhythm}) {
+          addItem(plan, k, kTemporaryIndex, readItem(images, k, kTemporaryIndex), parts);
+        }
+        plan.what = "temporary";
+        break;
+      }
+    }
+    return plan;
+  }
+  // An exclusive file: its data sets as they stand, at their addresses.
+  const auto read = readSysexFile(file);
+  std::optional<int> user;
+  for (const Message& m : read.messages) {
+    const DataSetCheck c = checkDataSet(m);
+    if (c.fate != SetFate::kData || missingPart(c.at->ref, parts)) {
+      ++plan.skipped;
+      continue;
+    }
+    BlockRef ref = c.at->ref;
+    if (toUser) {
+      // A single temporary item goes to a user location.
+      const bool temporaryItem = ref.kind == ItemKind::kPerformance ||
+                                 ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
+                                  ref.index == kTemporaryIndex);
+      if (!temporaryItem) {
+        plan.error = "--to-user goes with a .syx of one temporary performance, patch or rhythm set";
+        return plan;
+      }
+      const ItemKind userKind = ref.kind == ItemKind::kPerformance ? ItemKind::kUserPerformance
+                                : ref.kind == ItemKind::kPatch     ? ItemKind::kUserPatch
+                                                                   : ItemKind::kUserRhythm;
+      user = userLocation(userKind);
+      if (!user) return plan;
+      ref = {userKind, *user, ref.block, ref.repeat};
+    }
+    const auto body = std::span<const Byte>(m).subspan(10, m.size() - 12);
+    plan.blocks.push_back({ref, {body.begin(), body.end()}, c.at->offset});
+    const std::pair<ItemKind, int> item{ref.kind, ref.index};
+    if (isUserKind(ref.kind) &&
+        std::find(plan.userItems.begin(), plan.userItems.end(), item) == plan.userItems.end()) {
+      plan.userItems.push_back(item);
+    }
+  }
+  plan.what = "syx";
+  return plan;
+}
+
+bool fetchItems(Connection& c, const std::vector<std::pair<ItemKind, int>>& items,
+                std::string& failure) {
+  Exchange& exchange = c.engine->exchange;
+  for (const auto& [kind, index] : items) {
+    const JobOutcome result = runOperation(c, [&, kind = kind, index = index] {
+      exchange.startOperation(transfer::kItem);
+      exchange.askBlock(kind, index, 0x00, 0);
+    });
+    if (!result.ok) {
+      failure = result.failure;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<Message> itemsAsDataSets(const Images& images,
+                                     const std::vector<std::pair<ItemKind, int>>& items, int parts,
+                                     Byte deviceId) {
+  std::vector<Message> out;
+  const SyxHeader header = makeSyxHeader(deviceId);
+  for (const auto& [kind, index] : items) {
+    for (const PlannedBlock& b : itemPlan(kind, index, readItem(images, kind, index), parts)) {
+      out.push_back(frameDT1(header, *blockAddress(b.ref), b.data));
+    }
+  }
+  return out;
 }
 
 }  // namespace quillon::cli

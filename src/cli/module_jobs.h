@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/connection.h"
+#include "device/transmit_plan.h"
 #include "files/data_file.h"
 
 namespace quillon::cli {
@@ -48,6 +49,27 @@ std::vector<DataKind> kindsOf(BackupWhat what);
 // parts does not have are left out).
 std::vector<Byte> backupBytes(BackupWhat what, const std::string& path, const Images& images,
                               int parts);
+// What a restore writes: the blocks the program's transmit path sends for the file, the user
+// items it overwrites (backed up first), and a word for the backup file's name.
+struct RestorePlan {
+  WritePlan blocks;
+  std::vector<std::pair<ItemKind, int>> userItems;
+  std::string what;
+  std::size_t skipped = 0;  // data sets of a .syx that are not this module's data
+  std::string error;
+};
+// `toUser` (1-based) sends a single performance, patch or rhythm set to that user location
+// instead of the temporary one.
+RestorePlan restorePlan(std::span<const Byte> file, const FileKind& kind, std::optional<int> toUser,
+                        int parts);
+// Fetches user items from the module with the item chain; false when one got no answer.
+bool fetchItems(Connection& c, const std::vector<std::pair<ItemKind, int>>& items,
+                std::string& failure);
+// The items as they now stand in the images, as data sets (a backup that undoes a restore).
+std::vector<Message> itemsAsDataSets(const Images& images,
+                                     const std::vector<std::pair<ItemKind, int>>& items, int parts,
+                                     Byte deviceId);
+
 // Data sets for blocks a module of `parts` parts does not have are dropped.
 std::vector<Message> withoutMissingParts(std::vector<Message> messages, int parts);
 

@@ -134,7 +134,7 @@ bool Transmit::sendItem(ItemKind kind, int index, std::span<const Byte> item, bo
 
 void Transmit::sendPlan(const WritePlan& plan, bool loopBack) {
   Session::Burst burst(session_);
-  for (const PlannedBlock& b : plan) sendBlock(b.ref, 0, b.data, loopBack);
+  for (const PlannedBlock& b : plan) sendBlock(b.ref, b.offset, b.data, loopBack);
 }
 
 bool Transmit::sendPatch(int part, std::span<const Byte> item) {

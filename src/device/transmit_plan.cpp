@@ -62,7 +62,7 @@ WritePlan planFromImages(const Images& images, const WritePlan& plan) {
   WritePlan now;
   now.reserve(plan.size());
   for (const PlannedBlock& b : plan) {
-    now.push_back({b.ref, readBlock(images, b.ref, 0, b.data.size())});
+    now.push_back({b.ref, readBlock(images, b.ref, b.offset, b.data.size()), b.offset});
   }
   return now;
 }

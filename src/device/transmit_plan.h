@@ -13,7 +13,8 @@ namespace quillon {
 
 struct PlannedBlock {
   BlockRef ref;
-  std::vector<Byte> data;  // the whole block
+  std::vector<Byte> data;  // the whole block, or the bytes from `offset` on
+  std::size_t offset = 0;
 };
 using WritePlan = std::vector<PlannedBlock>;
 

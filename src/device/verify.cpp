@@ -80,15 +80,19 @@ void VerifiedRead::askNext() {
 }
 
 void VerifiedRead::answer(const BlockRef& ref, std::span<const Byte> data) {
-  const auto i = indexOf(ref);
-  if (!running_ || !i || entries_[*i].done) return;
-  Entry& e = entries_[*i];
-  e.done = e.answered = true;
-  ++done_;
-  const auto& sent = e.sent.data;
-  const auto mismatch = std::mismatch(sent.begin(), sent.end(), data.begin(), data.end());
-  if (mismatch.first != sent.end() || data.size() != sent.size()) {
-    e.differsAt = static_cast<std::size_t>(mismatch.first - sent.begin());
+  if (!running_) return;
+  // Every data set that went to this block is compared with the block as it came back.
+  for (Entry& e : entries_) {
+    if (e.done || !(e.sent.ref == ref)) continue;
+    e.done = e.answered = true;
+    ++done_;
+    const auto& sent = e.sent.data;
+    const std::size_t from = std::min(e.sent.offset, data.size());
+    const auto back = data.subspan(from, std::min(sent.size(), data.size() - from));
+    const auto mismatch = std::mismatch(sent.begin(), sent.end(), back.begin(), back.end());
+    if (mismatch.first != sent.end()) {
+      e.differsAt = e.sent.offset + static_cast<std::size_t>(mismatch.first - sent.begin());
+    }
   }
   if (progress) progress(done_, entries_.size());
   askNext();
@@ -97,10 +101,10 @@ void VerifiedRead::answer(const BlockRef& ref, std::span<const Byte> data) {
 bool VerifiedRead::noAnswer(const Address& address) {
   if (!running_ || session_.TransferState != transfer::kVerify) return false;
   const auto at = decodeAddress(address);
-  const auto i = at ? indexOf(at->ref) : std::nullopt;
-  if (!i) return false;
-  if (!entries_[*i].done) {
-    entries_[*i].done = true;
+  if (!at || !indexOf(at->ref)) return false;
+  for (Entry& e : entries_) {
+    if (e.done || !(e.sent.ref == at->ref)) continue;
+    e.done = true;
     ++done_;
   }
   if (progress) progress(done_, entries_.size());
@@ -143,6 +147,14 @@ std::vector<ItemCheck> VerifiedRead::results() const {
     } else if (e.done && !e.answered && it->verdict == Verdict::kVerified) {
       *it = {r.kind, r.index, Verdict::kUnanswered, r, 0};
     }
+  }
+  return out;
+}
+
+WritePlan VerifiedRead::failedBlocks() const {
+  WritePlan out;
+  for (const Entry& e : entries_) {
+    if (e.differsAt || (e.done && !e.answered)) out.push_back(e.sent);
   }
   return out;
 }

@@ -38,6 +38,8 @@ class VerifiedRead {
   // One entry per item, in the order the items were written (the last read-back's).
   std::vector<ItemCheck> results() const;
   bool allVerified() const;
+  // The blocks that came back different or not at all (to send again).
+  WritePlan failedBlocks() const;
 
   // Told as blocks come back, and at the end.
   std::function<void(std::size_t done, std::size_t total)> progress;
