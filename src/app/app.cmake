@@ -15,6 +15,8 @@ qt_add_library(quillon_app STATIC
   app/signals.cpp
   windows/files/data_file_window.cpp
   windows/framework/bound_controls.cpp
+  windows/framework/controls.cpp
+  windows/framework/editor_window.cpp
   windows/main/about_box.cpp
   windows/main/amain.cpp
   windows/main/help_window.cpp
