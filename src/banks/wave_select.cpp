@@ -82,6 +82,22 @@ std::vector<std::string> waveList(int group, int groupId, const BankCatalogue* c
   return list;
 }
 
+int waveCount(int group, int groupId, const BankCatalogue* catalogue) {
+  switch (group) {
+    case wave_group::kInternal:
+    case wave_group::kSample:
+      return stringTables().IntWaveNames.last() + 1;
+    case wave_group::kSrJv80:
+    case wave_group::kSrx:
+      if (const ExpansionWaves* waves = expansionList(groupId, catalogue)) {
+        return std::max(0, std::min(waves->highest + 1, static_cast<int>(waves->names.size())));
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
 std::string waveEntry(int group, int groupId, int number, const BankCatalogue* catalogue) {
   if (number < 0) return {};
   switch (group) {
@@ -110,6 +126,12 @@ WaveTexts waveTexts(const WaveFields& wave, const BankCatalogue* catalogue) {
   t.left = waveEntry(wave.group, wave.groupId, wave.left, catalogue);
   t.right = waveEntry(wave.group, wave.groupId, wave.right, catalogue);
   return t;
+}
+
+std::string shortWaveText(const WaveFields& wave, int side, const BankCatalogue* catalogue) {
+  const std::string_view group = listText(TextList::kWaveGroupTexts, wave.group);
+  return std::string(group.substr(0, 3)) + ": " +
+         waveEntry(wave.group, wave.groupId, side == 0 ? wave.left : wave.right, catalogue);
 }
 
 std::optional<WavePlace> wavePlace(ParamEditor& editor, WaveTarget target, int toneOrWave) {

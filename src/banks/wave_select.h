@@ -45,6 +45,8 @@ std::vector<Byte> waveFieldBytes(const WaveFields& wave, bool withRight);
 // list as "number name" counted from 0. A group id above 7 or a slot without a list gives an
 // empty list. The sample list is the module's wave memory in its internal order.
 std::vector<std::string> waveList(int group, int groupId, const BankCatalogue* catalogue);
+// The number of entries of that list.
+int waveCount(int group, int groupId, const BankCatalogue* catalogue);
 // One entry of that list; empty when the number is beyond it.
 std::string waveEntry(int group, int groupId, int number, const BankCatalogue* catalogue);
 
@@ -57,6 +59,9 @@ struct WaveTexts {
   std::string right;
 };
 WaveTexts waveTexts(const WaveFields& wave, const BankCatalogue* catalogue);
+// The patch navigator's short form of a side (0 left, 1 right): the group's first three
+// letters, ": " and the wave's entry ("INT: 0001 StGrand pA L").
+std::string shortWaveText(const WaveFields& wave, int side, const BankCatalogue* catalogue);
 
 // What the window chooses for: a patch tone ("T"), a rhythm tone's wave ("R"), a split key's
 // sample ("S").

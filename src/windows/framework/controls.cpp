@@ -43,6 +43,7 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 
 OnOffPicture::OnOffPicture(Pictures set, QWidget* parent) : QWidget(parent), set_(set) {
   setCursor(Qt::PointingHandCursor);
+  setFixedSize(sizeHint());
 }
 
 void OnOffPicture::setTag(int value) {
@@ -59,7 +60,7 @@ void OnOffPicture::click() {
 }
 
 QSize OnOffPicture::sizeHint() const {
-  return {34, 16};
+  return {40, 17};
 }
 
 void OnOffPicture::paintEvent(QPaintEvent*) {

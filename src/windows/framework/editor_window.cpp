@@ -29,6 +29,13 @@ QString controlName(const ParamRow& row, char suffix) {
 constexpr const char* kTabNormal = "QPushButton { color: #d39327; }";
 constexpr const char* kTabChosen = "QPushButton { color: #ffff00; background-color: #0a0c0e; }";
 
+// The controls the framework builds itself; the others (names, waves, range markers, grid
+// cells) are the windows' own widgets.
+bool generic(Control c) {
+  return c == Control::kSlider || c == Control::kVSlider || c == Control::kLabel ||
+         c == Control::kMenu || c == Control::kPicture;
+}
+
 }  // namespace
 
 EditorWindow::EditorWindow(Application& app, WindowSpec spec, QWidget* parent)
@@ -79,6 +86,7 @@ void EditorWindow::build() {
   column->setSpacing(twips(this, 60));
   if (spec_.toneTabs) {
     auto* row = new QHBoxLayout();
+    tabRow_ = row;
     row->setSpacing(twips(this, 30));
     for (int t = 0; t < 4; ++t) {
       auto* tab = new QPushButton(QStringLiteral("TONE %1").arg(t + 1), this);
@@ -96,26 +104,49 @@ void EditorWindow::build() {
   grid_->setSpacing(twips(this, 60));
   column->addLayout(grid_);
   column->addStretch(1);
-  for (const Group& g : spec_.groups) buildGroup(g);
+  // Column by column, each column's boxes in the order of their row.
+  std::vector<const Group*> order;
+  for (const Group& g : spec_.groups) order.push_back(&g);
+  std::stable_sort(order.begin(), order.end(), [](const Group* a, const Group* b) {
+    return a->column != b->column ? a->column < b->column : a->row < b->row;
+  });
+  for (const Group* g : order) buildGroup(*g);
   highlightTabs();
+}
+
+QWidget* EditorWindow::newBox(std::string_view title) {
+  if (title.empty()) return new QWidget(this);
+  return new QGroupBox(text(title), this);
+}
+
+QVBoxLayout* EditorWindow::columnLayout(int column) {
+  const auto it = columns_.find(column);
+  if (it != columns_.end()) return it->second;
+  auto* v = new QVBoxLayout();
+  v->setSpacing(twips(this, 60));
+  grid_->addLayout(v, 1, column, Qt::AlignTop);
+  columns_[column] = v;
+  return v;
 }
 
 QWidget* EditorWindow::addBox(std::string_view title, int row, int column, int rowSpan,
                               int columnSpan) {
-  QWidget* box = nullptr;
-  if (title.empty()) {
-    box = new QWidget(this);
-  } else {
-    box = new QGroupBox(text(title), this);
-  }
+  QWidget* box = newBox(title);
   grid_->addWidget(box, row, column, rowSpan, columnSpan);
+  return box;
+}
+
+QWidget* EditorWindow::addToColumn(std::string_view title, int column) {
+  QWidget* box = newBox(title);
+  columnLayout(column)->addWidget(box);
   return box;
 }
 
 void EditorWindow::buildGroup(const Group& group) {
   const ParamTable* table = paramTable(spec_.layout, group.block);
   if (table == nullptr) return;
-  QWidget* box = addBox(group.title, group.row, group.column, group.rowSpan, group.columnSpan);
+  QWidget* box = newBox(group.title);
+  columnLayout(group.column)->addWidget(box);
   auto* layout = new QGridLayout(box);
   layout->setContentsMargins(twips(this, 60), twips(this, 30), twips(this, 60), twips(this, 30));
   layout->setHorizontalSpacing(twips(this, 90));
@@ -123,7 +154,7 @@ void EditorWindow::buildGroup(const Group& group) {
   std::vector<const ParamRow*> shown;
   for (const ParamRow& r : table->rows) {
     if (r.offset < group.first || r.offset > group.last) continue;
-    if (r.control == Control::kNone || !builds(r)) continue;
+    if (!generic(r.control) || !builds(r)) continue;
     // A tool window shows the rows it owns; an overview shows every row of its stretch.
     if (group.arrange != Arrange::kCells && r.window != spec_.name) continue;
     shown.push_back(&r);
@@ -150,7 +181,11 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
   const int offset = row.offset;
   const BlockId block = group.block;
 
-  r.caption = new ClickLabel(box, text(row.label()));
+  std::string_view label = row.label();
+  for (const auto& [at, caption] : spec_.captions) {
+    if (at == offset) label = caption;
+  }
+  r.caption = new ClickLabel(box, text(label));
   r.caption->setObjectName(controlName(row, 'l'));
   r.caption->clicked = [this, block, offset](QPoint at) { clickCaption(block, offset, at); };
 
@@ -162,7 +197,7 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
   } else {
     r.value = new ClickLabel(box);
     r.value->setObjectName(controlName(row, 'v'));
-    r.value->setMinimumWidth(twips(this, 900));
+    r.value->setMinimumWidth(twips(this, group.arrange == Arrange::kCells ? 450 : 900));
     r.value->setStyleSheet(QStringLiteral("color: #00e5ee;"));
     r.value->clicked = [this, block, offset](QPoint at) { clickValue(block, offset, at); };
   }
@@ -320,6 +355,12 @@ void EditorWindow::fill() {
   highlightTabs();
   app_.params.fillWindow(spec_.name);
   afterFill();
+  // A panel has no frame to grow it: it takes the room its texts now need; a window grows.
+  if (!isWindow()) {
+    adjustSize();
+  } else {
+    resize(size().expandedTo(sizeHint()));
+  }
 }
 
 void EditorWindow::activate() {
@@ -334,6 +375,7 @@ void EditorWindow::activate() {
   const BlockRef r = refFor(*spec_.asks);
   const ItemDef& item = itemDef(r.kind);
   if (const BlockDef* b = findBlock(item.layout, r.block)) {
+    if (spec_.asksAs != 0) app_.engine.exchange.startOperation(spec_.asksAs);
     app_.engine.exchange.ask(blockRequest(r.kind, r.index, b->code, r.repeat));
   }
 }
@@ -344,13 +386,14 @@ void EditorWindow::deactivate() {
   if (app_.session.windows.WinState(spec_.name) > 0) {
     app_.session.windows.setWinState(spec_.name, 1);
   }
+  deactivated();
 }
 
 void EditorWindow::selectTone(int tone) {
   if (tone < 0 || tone > 3) return;
   app_.session.edit.CurTone = tone;
   highlightTabs();
-  activate();
+  if (spec_.tabsActivate) activate();
 }
 
 void EditorWindow::edit(BlockId block, int offset, int value) {

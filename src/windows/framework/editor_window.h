@@ -32,8 +32,10 @@
 #include "device/layout.h"
 #include "params/param_tables.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QSlider;
+class QVBoxLayout;
 class QLabel;
 
 namespace quillon {
@@ -50,7 +52,8 @@ enum class Arrange : std::uint8_t {
 };
 
 // A layout group: the rows of `block` that start at an offset in [first, last] and have a
-// control, shown in a box titled `title` at (row, column) of the window's grid.
+// control, shown in a box titled `title`. The boxes of a column stand one under the other in
+// the order of `row`.
 struct Group {
   std::string_view title;
   BlockId block = BlockId::kCommon;
@@ -59,8 +62,6 @@ struct Group {
   Arrange arrange = Arrange::kRows;
   int row = 0;
   int column = 0;
-  int rowSpan = 1;
-  int columnSpan = 1;
   int cells = 1;
 };
 
@@ -78,12 +79,18 @@ struct WindowSpec {
   Layout layout = Layout::kPatch;
   CaptionForm caption = CaptionForm::kNone;
   bool toneTabs = false;
+  // Whether a tone tab makes the window active again (fill and ask), or only sets CurTone.
+  bool tabsActivate = true;
   // The block asked for when the window becomes active; none for the windows that fill from
   // the image only.
   std::optional<BlockId> asks;
+  // The operation the request runs as (0: a single block; transfer::kItem: the whole item).
+  std::int16_t asksAs = 0;
   std::vector<Group> groups;
   // Offsets whose value label does nothing on a click.
   std::vector<int> quiet;
+  // Caption labels of this window that differ from the table's.
+  std::vector<std::pair<int, std::string_view>> captions;
 };
 
 // One row of a window: its table row and its controls.
@@ -149,6 +156,8 @@ class EditorWindow : public QWidget {
  protected:
   // What a window adds to the pattern.
   virtual void afterFill() {}
+  // The window stopped being the active one (hidden, or another window got the focus).
+  virtual void deactivated() {}
   virtual void edited(BlockId /*block*/, int /*offset*/) {}
   virtual void sliderReleased(BlockId /*block*/, int /*offset*/) {}
   virtual bool valueClicked(BlockId /*block*/, int /*offset*/, QPoint /*global*/) { return false; }
@@ -162,8 +171,13 @@ class EditorWindow : public QWidget {
   void edit(BlockId block, int offset, int value);
   BlockId mainBlock() const;
   QGridLayout* grid() const { return grid_; }
-  // A box for a window's own widgets at a place of the grid.
+  // A box for a window's own widgets at a place of the grid: row 0 is above the group columns,
+  // rows from 2 below them.
   QWidget* addBox(std::string_view title, int row, int column, int rowSpan = 1, int columnSpan = 1);
+  // A box added under the groups of a column.
+  QWidget* addToColumn(std::string_view title, int column);
+  // The row of the tone tabs (for a window's own widgets beside them).
+  QHBoxLayout* tabRow() const { return tabRow_; }
   // Binds a widget of the window's own to a parameter of `block`: bound again to the block
   // being edited whenever the window fills.
   void bindOwn(BlockId block, int offset, QWidget* widget,
@@ -187,6 +201,10 @@ class EditorWindow : public QWidget {
   Application& app_;
   WindowSpec spec_;
   QGridLayout* grid_ = nullptr;
+  QHBoxLayout* tabRow_ = nullptr;
+  std::map<int, QVBoxLayout*> columns_;
+  QVBoxLayout* columnLayout(int column);
+  QWidget* newBox(std::string_view title);
   std::vector<BoundRow> rows_;
   std::map<std::pair<int, int>, std::size_t> index_;
   struct Own {
