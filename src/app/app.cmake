@@ -13,8 +13,13 @@ qt_add_library(quillon_app STATIC
   app/screenshots.cpp
   app/show_message.cpp
   app/signals.cpp
+  windows/banks/bn_patch.cpp
+  windows/banks/w_wave_sel.cpp
   windows/files/data_file_window.cpp
   windows/framework/bound_controls.cpp
+  windows/framework/controls.cpp
+  windows/framework/editor_window.cpp
+  windows/framework/envelope_view.cpp
   windows/main/about_box.cpp
   windows/main/amain.cpp
   windows/main/help_window.cpp
@@ -25,6 +30,13 @@ qt_add_library(quillon_app STATIC
   windows/midi/log_midi.cpp
   windows/midi/midi_menu.cpp
   windows/midi/midi_ioi.cpp
+  windows/patch/e_tone.cpp
+  windows/patch/f_patch.cpp
+  windows/patch/f_tmt.cpp
+  windows/patch/g_partial.cpp
+  windows/patch/n_patch.cpp
+  windows/patch/patch_tools.cpp
+  windows/patch/patch_windows.cpp
   windows/setup/expansion_setup.cpp
   windows/transfer/bulk_dialog.cpp
   windows/transfer/rpq_window.cpp

@@ -102,6 +102,7 @@ class Application : public QObject {
  private:
   void runSmoke();
   void takeScreenshots();
+  void takePatchScreenshots(const QString& dir, int& failures);
   bool drainOutput();
   AppOptions options_;
   std::string dataDir_;

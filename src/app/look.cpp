@@ -62,6 +62,9 @@ QProgressBar { border: 1px solid #3a4652; background: #000000; color: #ffffff; t
 QProgressBar::chunk { background-color: #00a0b0; }
 QSlider::groove:horizontal { height: 4px; background: #303a44; }
 QSlider::handle:horizontal { width: 10px; margin: -6px 0; background: #ffb6c1; }
+QSlider::groove:vertical { width: 4px; background: #303a44; }
+QSlider::handle:vertical { height: 10px; margin: 0 -6px; background: #ffb6c1; }
+QSlider::add-page:vertical { background: #00a0b0; }
 QToolTip { background-color: #ffffe0; color: #000000; }
 )");
 }

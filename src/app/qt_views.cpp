@@ -16,14 +16,25 @@ void QtViews::bind(const BlockRef& ref, std::size_t offset, QWidget* control, Se
   if (control == nullptr) return;
   bindings_[Key{ref.kind, ref.index, ref.block, ref.repeat, offset}].push_back(
       {QPointer<QWidget>(control), std::move(setter)});
-  QObject::connect(control, &QObject::destroyed, control, [this, control] { unbind(control); });
+  if (watched_.insert(control).second) {
+    QObject::connect(control, &QObject::destroyed, control, [this, control] {
+      watched_.erase(control);
+      unbind(control);
+    });
+  }
 }
 
 void QtViews::unbind(QWidget* control) {
+  unbind(std::vector<QWidget*>{control});
+}
+
+void QtViews::unbind(const std::vector<QWidget*>& controls) {
+  const std::unordered_set<QWidget*> gone(controls.begin(), controls.end());
   for (auto it = bindings_.begin(); it != bindings_.end();) {
     auto& list = it->second;
-    std::erase_if(
-        list, [control](const Binding& b) { return b.control.isNull() || b.control == control; });
+    std::erase_if(list, [&gone](const Binding& b) {
+      return b.control.isNull() || gone.count(b.control.data()) > 0;
+    });
     it = list.empty() ? bindings_.erase(it) : std::next(it);
   }
 }

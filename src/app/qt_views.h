@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "device/views.h"
@@ -29,6 +30,8 @@ class QtViews final : public Views {
   // unbound.
   void bind(const BlockRef& ref, std::size_t offset, QWidget* control, Setter setter);
   void unbind(QWidget* control);
+  // Ends the bindings of several controls in one pass (a window moving to another tone).
+  void unbind(const std::vector<QWidget*>& controls);
   std::size_t boundCount() const;
 
   // Listens for arrivals of any repeat of (kind, index, block) while `owner` lives.
@@ -71,6 +74,8 @@ class QtViews final : public Views {
     BlockListener listener;
   };
   std::unordered_map<Key, std::vector<Binding>, KeyHash> bindings_;
+  // Controls whose destruction ends their bindings (watched once, however often bound).
+  std::unordered_set<QWidget*> watched_;
   std::map<std::tuple<int, int, int>, std::vector<Listener>> listeners_;
   std::vector<Listener> allListeners_;
   template <typename Handler>

@@ -347,4 +347,13 @@ std::optional<BankSelect> BankCatalogue::perfSelect(int row, int column) const {
   return std::nullopt;
 }
 
+std::optional<BankCatalogue::Place> BankCatalogue::patchPlace(const BankSelect& select) const {
+  for (int column = 0; column < kBankColumns; ++column) {
+    for (int row = 0; row < kBankRows; ++row) {
+      if (patchSelect(row, column) == select) return Place{column, row};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace quillon

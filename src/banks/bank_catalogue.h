@@ -126,6 +126,13 @@ class BankCatalogue final : public SoundCatalogue {
   std::optional<BankSelect> patchSelect(int row, int column) const;
   std::optional<BankSelect> rhythmSelect(int row, int column) const;
   std::optional<BankSelect> perfSelect(int row, int column) const;
+  // The column and row of the patch a bank select chooses (the first match, user bank
+  // first; a GM2 sound by its index), or nothing when no bank of the catalogue has it.
+  struct Place {
+    int column = 0;
+    int row = 0;
+  };
+  std::optional<Place> patchPlace(const BankSelect& select) const;
 
   // SoundCatalogue: the first LSB of a slot's board (-1 without one), and a patch's or rhythm
   // set's name by row and bank column.

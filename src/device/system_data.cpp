@@ -208,6 +208,15 @@ void SystemData::effectMasterSwitch(int offset, int value) {
   session_.views().windowAction(WindowAction(Action::kMasterSwitches, offset, value));
 }
 
+void SystemData::selectPatch(int msb, int lsb, int program) {
+  const BlockRef ref = systemRef(BlockId::kSetup);
+  const std::vector<Byte> bytes = {static_cast<Byte>(msb & 0x7F), static_cast<Byte>(lsb & 0x7F),
+                                   static_cast<Byte>(program & 0x7F)};
+  writeBlock(session_.images, ref, 7, bytes);
+  if (!session_.edit.Populating) session_.SendDT1(*parameterAddress(ref, 7), bytes);
+  session_.views().windowAction(WindowAction(Action::kShowPatch, bytes[0], bytes[1], bytes[2]));
+}
+
 void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool waitedFor) {
   const BlockRef& ref = at.ref;
   writeBlock(session_.images, ref, at.offset, data);

@@ -33,6 +33,10 @@ class SystemData {
   void eqSet(int offset, int value);
   // Setup offsets 10, 11, 12: the MFX, chorus and reverb master switches.
   void effectMasterSwitch(int offset, int value);
+  // A patch or rhythm set chosen in a bank window: bank select MSB, LSB and program number go
+  // to setup offsets 7 to 9 of the image and to the module as one DT1 (unless Populating), and
+  // the windows show the choice (Action::kShowPatch).
+  void selectPatch(int msb, int lsb, int program);
 
   // A system block arrived (from the dispatcher).
   void onBlock(const Located& at, std::span<const Byte> data, bool waitedFor);

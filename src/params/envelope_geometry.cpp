@@ -99,4 +99,48 @@ EnvelopeSegments thumbnailEnvelope(const EnvelopePoints& points, int timeScale) 
                   [](int level) { return 790 - 6 * level; });
 }
 
+std::array<EnvelopePoint, 5> envelopeHandles(const EnvelopePoints& points) {
+  const EnvelopeSegments s = largeEnvelope(points);
+  return {s[0].from, s[0].to, s[1].to, s[2].to, s[4].to};
+}
+
+namespace {
+int clamp127(int v) {
+  return v < 0 ? 0 : v > 127 ? 127 : v;
+}
+}  // namespace
+
+HandleMove dragEnvelopeHandle(const EnvelopePoints& points, int handle, int x, int y,
+                              bool hasLevel0, bool hasLevel4) {
+  HandleMove move;
+  if (handle < 0 || handle > 4) return move;
+  if (handle == 0) {
+    if (hasLevel0) move.level = clamp127(127 - y);
+    return move;
+  }
+  if (handle < 4 || hasLevel4) move.level = clamp127(128 - y);
+  if (handle == 1) {
+    move.time = x <= 0 ? 0 : x >= 128 ? 127 : x;
+    return move;
+  }
+  // From the end of the segment before: handles 2 and 3 follow it while more than 1 and less
+  // than 126 units right of it, handle 4 (after the sustain) less than 127.
+  const std::array<EnvelopePoint, 5> at = envelopeHandles(points);
+  const int start = handle == 4 ? at[3].x + 100 : at[static_cast<std::size_t>(handle - 1)].x;
+  const int d = x - start;
+  const int farEnd = handle == 4 ? 127 : 126;
+  if (d < 0) {
+    move.time = 0;
+  } else if (d > 127) {
+    move.time = 127;
+  } else if (d > 1 && d < farEnd) {
+    move.time = d;
+  }
+  return move;
+}
+
+int groupShifted(int remembered, int groupAtPress, int groupNow) {
+  return clamp127(remembered + groupNow - groupAtPress);
+}
+
 }  // namespace quillon

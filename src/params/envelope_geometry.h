@@ -101,4 +101,26 @@ inline constexpr int kThumbnailRight = 2955;
 int thumbnailTimeScale(EnvelopeKind kind);
 EnvelopeSegments thumbnailEnvelope(const EnvelopePoints& points, int timeScale);
 
+// The five handles of the large graph sit on the segment ends: handle 0 at the start, 1 to 3
+// at the ends of the first three segments, 4 at the end of the release.
+std::array<EnvelopePoint, 5> envelopeHandles(const EnvelopePoints& points);
+
+// What dragging a handle to (x, y) of the large graph makes of the envelope: handle h moves
+// time h (T[h - 1], handles 1-4) and level h (L[h]). A time follows the pointer's distance
+// from the end of the segment before (from 0 for handle 1); a level is 127 - y for handle 0
+// and 128 - y for the others; both are clamped to 0-127. Handle 4 starts after the sustain.
+// Near the segment's start and at the far end the time keeps its value, so a handle resting
+// on its segment's start does not jump. An envelope without L0 or L4 (the TVA envelopes)
+// leaves those levels alone.
+struct HandleMove {
+  std::optional<int> time;   // the new T[handle - 1]
+  std::optional<int> level;  // the new L[handle]
+};
+HandleMove dragEnvelopeHandle(const EnvelopePoints& points, int handle, int x, int y,
+                              bool hasLevel0, bool hasLevel4);
+
+// The group sliders move all four times (or all levels) together: a value remembered when the
+// group slider was pressed, shifted by how far the group slider has moved since, in 0-127.
+int groupShifted(int remembered, int groupAtPress, int groupNow);
+
 }  // namespace quillon

@@ -88,9 +88,7 @@ constexpr auto kToneReceive = std::to_array<ParamRow>({
 });
 
 constexpr auto cs(int offset, std::string_view name, std::string_view caption) {
-  return tp(row(offset, name, 0, 2, D::kList, L::kSwitchTexts), "E_CntSw")
-      .cap(caption)
-      .as(C::kLabel);
+  return tp(row(offset, name, 0, 2, D::kList, L::kSwitchTexts), "E_CntSw").cap(caption);
 }
 constexpr auto kToneControlSwitches = std::to_array<ParamRow>({
     cs(23, "Cont. 1 Sw. 1", "Switch 1"),
@@ -368,15 +366,15 @@ constexpr auto tmtTones() {
             .in("F_TMT", "LimL", C::kKeyBound)
             .at(2 * t + 1)
             .cap("Upper"),
-        tmt(row(b + 3, {}, 1, 127, D::kNumber)).cap("Lower"),
-        tmt(row(b + 4, {}, 1, 127, D::kNumber)).cap("Upper"),
+        tmt(row(b + 3, {}, 1, 127, D::kNumber)).cap("Key Fade Lower"),
+        tmt(row(b + 4, {}, 1, 127, D::kNumber)).cap("Key Fade Upper"),
         row(b + 5, {}, 0, 127, D::kNumber).in("F_TMT", "Vim", C::kVelBound).at(2 * t).cap("Lower"),
         row(b + 6, {}, 0, 127, D::kNumber)
             .in("F_TMT", "Vim", C::kVelBound)
             .at(2 * t + 1)
             .cap("Upper"),
-        tmt(row(b + 7, {}, 1, 127, D::kNumber)).cap("Lower"),
-        tmt(row(b + 8, {}, 1, 127, D::kNumber)).cap("Upper"),
+        tmt(row(b + 7, {}, 1, 127, D::kNumber)).cap("Vel Fade Lower"),
+        tmt(row(b + 8, {}, 1, 127, D::kNumber)).cap("Vel Fade Upper"),
     }};
     for (int i = 0; i < 9; ++i) {
       ParamRow r = one[static_cast<std::size_t>(i)];

@@ -47,6 +47,22 @@ TEST(SystemData, SetOperationsWriteAndSendTheirNibbles) {
   EXPECT_EQ(hexBytes(rig.session.SentLog[2]), "F0 41 10 00 10 12 01 00 00 0B 00 74 F7");
 }
 
+TEST(SystemData, APatchChosenInABankWindowIsOneDataSetAtSetupSeven) {
+  Rig rig;
+  rig.engine.system.selectPatch(87, 64, 3);
+  ASSERT_EQ(rig.session.SentLog.size(), 1u);
+  // 01 00 00 07: bank select MSB, LSB and program number in one message.
+  EXPECT_EQ(hexBytes(rig.session.SentLog[0]), "F0 41 10 00 10 12 01 00 00 07 57 40 03 5E F7");
+  EXPECT_EQ(readBlock(rig.session.images, {ItemKind::kSystem, 0, BlockId::kSetup, 0}, 7, 3),
+            (std::vector<Byte>{87, 64, 3}));
+  ASSERT_FALSE(rig.views.actions.empty());
+  EXPECT_EQ(rig.views.actions.back().action, Action::kShowPatch);
+  EXPECT_EQ(rig.views.actions.back().c, 3);
+  rig.session.edit.Populating = true;
+  rig.engine.system.selectPatch(121, 0, 0);
+  EXPECT_EQ(rig.session.SentLog.size(), 1u);
+}
+
 TEST(SystemData, TheChainAsksSetupCommonAndEq) {
   Rig rig;
   rig.engine.system.requestSystemData();

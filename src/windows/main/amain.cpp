@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
+#include "windows/patch/patch_windows.h"
 #include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
 #include "windows/transfer/rpq_window.h"
@@ -155,6 +157,7 @@ void AMAIN::load() {
   midiSetup_->load();
   app_.playerKeys().attach(this);
   app_.playerKeys().attach(midiSetup_);
+  loadPatchWindows(app_, *this);
 }
 
 void AMAIN::buildMenus() {
@@ -376,11 +379,19 @@ void AMAIN::viewSwitch(int code) {
       hideModeWindows(3);
       hideIfOpen(RR_Rhythm);
       place(F_Patch, 0, 0, true);
+      // The patch panel starts selecting: its "EDIT"/"SELECT" button waits for a choice.
+      if (QWidget* patch = panel(F_Patch)) {
+        if (auto* sw = patch->findChild<QPushButton*>(QStringLiteral("SelectSw"))) {
+          sw->setText(QStringLiteral("EDIT"));
+          sw->setEnabled(false);
+        }
+      }
       place(E_Tone, widthOf(F_Patch), 0, false);
       place(G_Partial, widthOf(F_Patch), 0, false);
       if (QWidget* bank = panel(Bn_PATCH)) {
         bank->showNormal();
         place(Bn_PATCH, widthOf(F_Patch), panel(F_Patch) ? panel(F_Patch)->y() : 0, true);
+        layoutPanels(2);
       }
       break;
     case 3:

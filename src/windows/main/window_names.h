@@ -22,7 +22,7 @@ inline constexpr const char* Mixer = "MIXER";
 // Tool windows (floating, owned by the main window).
 inline constexpr const char* A_System = "A_System";
 inline constexpr const char* A_ScaleTune = "A_ScaleTune";
-inline constexpr const char* WaveSelector = "WaveSelector";
+inline constexpr const char* WaveSelector = "W_WaveSel";
 inline constexpr const char* D_MfxSource = "D_MfxSource";
 inline constexpr const char* D_MidiFilter = "D_MidiFilter";
 inline constexpr const char* D_KeyZone = "D_KeyZone";

@@ -1,0 +1,133 @@
+// What the patch editor's windows cost: the time to open E_Tone and F_Patch filled from the
+// image (becoming active: bindings, Set_Form, the request, then the first paint), and the CPU
+// time of one slider event, from the Qt key event to the bytes handed to the output port.
+// Figures only; nothing here passes or fails. Runs offscreen against the virtual module.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "app/application.h"
+#include "app/show_message.h"
+#include "midi/midi_port.h"
+#include "windows/main/amain.h"
+#include "windows/main/window_names.h"
+#include "windows/patch/f_patch.h"
+#include "windows/patch/patch_tools.h"
+
+using namespace quillon;
+
+namespace {
+
+// An output port that counts what it is handed.
+class CountingPort final : public MidiPort {
+ public:
+  CountingPort() : MidiPort(Direction::kOutput) {}
+  std::vector<std::string> portNames() override { return {"counter"}; }
+  PortResult open(int) override { return PortResult::success(); }
+  void close() override {}
+  bool isOpen() const override { return true; }
+  std::string openName() const override { return "counter"; }
+  std::size_t messages = 0;
+
+ protected:
+  void sendNow(std::span<const std::uint8_t>) override { ++messages; }
+};
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double wallMs(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+struct Figures {
+  double median = 0;
+  double worst = 0;
+};
+Figures summary(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.back()};
+}
+
+// Opens a panel again and again: shown (it becomes active and fills itself), laid out and
+// painted once.
+Figures openTimes(QWidget* window, int times) {
+  std::vector<double> ms;
+  for (int i = 0; i < times; ++i) {
+    window->hide();
+    QApplication::processEvents();
+    const auto start = std::chrono::steady_clock::now();
+    window->show();
+    window->repaint();
+    QApplication::processEvents();
+    ms.push_back(wallMs(start));
+  }
+  return summary(ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  setMessagesToStream(true);
+  QTemporaryDir dir;
+  AppOptions o;
+  o.dataDir = dir.path().toStdString();
+  o.systemMidi = false;
+  o.splashMs = 0;
+  Application app(o);
+  if (!app.start()) return 1;
+  app.startupRoutine();
+  AMAIN& main = *app.mainWindow();
+  main.resize(1320, 860);
+  main.viewSwitch(2);
+  auto* patch = dynamic_cast<F_Patch*>(main.panel(names::F_Patch));
+  if (patch == nullptr) return 1;
+  patch->selectSwitch();
+  QApplication::processEvents();
+  // Only the windows are measured: what is asked for goes nowhere.
+  CountingPort port;
+  app.session.setOutput(&port);
+
+  const int kOpens = 40;
+  const Figures tone = openTimes(main.panel(names::E_Tone), kOpens);
+  const Figures common = openTimes(patch, kOpens);
+  std::printf("open E_Tone filled from the image: median %.2f ms, worst %.2f ms (%d opens)\n",
+              tone.median, tone.worst, kOpens);
+  std::printf("open F_Patch filled from the image: median %.2f ms, worst %.2f ms (%d opens)\n",
+              common.median, common.worst, kOpens);
+
+  // Slider events: arrow keys on the TVF cutoff slider, each one data set.
+  main.patchToolSwitch(41);
+  QApplication::processEvents();
+  auto* tvf = dynamic_cast<EditorWindow*>(main.toolWindow(names::E_TVF));
+  if (tvf == nullptr) return 1;
+  QSlider* cutoff = tvf->slider(73);
+  cutoff->setValue(64);
+  const int kEvents = 20000;
+  const std::size_t before = port.messages;
+  const double cpu0 = cpuSeconds();
+  for (int i = 0; i < kEvents; ++i) {
+    QKeyEvent key(QEvent::KeyPress, (i / 20) % 2 == 0 ? Qt::Key_Right : Qt::Key_Left,
+                  Qt::NoModifier);
+    QApplication::sendEvent(cutoff, &key);
+  }
+  const double cpu = cpuSeconds() - cpu0;
+  const std::size_t sent = port.messages - before;
+  std::printf("slider event to the port: %.4f ms CPU per event (%d key events, %zu data sets)\n",
+              cpu * 1000.0 / kEvents, kEvents, sent);
+  std::printf("targets: a window opens in under 50 ms; a slider event under 0.2 ms\n");
+  app.session.setOutput(&app.paced);
+  main.close();
+  return 0;
+}

@@ -1,0 +1,583 @@
+// The patch editor's windows, built from their declarations, driven against the virtual
+// module: every control moved, the data set checked at the port and in the module's memory,
+// and a change received from the module shown without an echo.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/application.h"
+#include "device/image.h"
+#include "device/memory_map.h"
+#include "tests/support/rig.h"
+#include "tests/support/temp_dir.h"
+#include "windows/banks/bn_patch.h"
+#include "windows/banks/w_wave_sel.h"
+#include "windows/framework/controls.h"
+#include "windows/framework/envelope_view.h"
+#include "windows/main/amain.h"
+#include "windows/main/window_names.h"
+#include "windows/patch/e_tone.h"
+#include "windows/patch/f_patch.h"
+#include "windows/patch/f_tmt.h"
+#include "windows/patch/g_partial.h"
+#include "windows/patch/patch_tools.h"
+
+namespace quillon {
+namespace {
+
+struct DataSet {
+  Address address;
+  std::vector<Byte> data;
+  friend bool operator==(const DataSet&, const DataSet&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DataSet& d) {
+  out << toHex(d.address) << " :";
+  for (Byte b : d.data) out << ' ' << static_cast<int>(b);
+  return out;
+}
+
+class PatchWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppOptions o;
+    o.dataDir = dir.path().string();
+    o.systemMidi = false;
+    o.splashMs = 0;
+    app = std::make_unique<Application>(o);
+    app->link.setModel(LinkModel{});  // no cable time
+    ASSERT_TRUE(app->start());
+    app->startupRoutine();
+    tap = std::make_unique<test::Tap>(app->paced);
+    app->session.setOutput(tap.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->engine.identity.online(); }, 10000));
+    settle();
+    main().resize(1320, 860);
+    main().viewSwitch(2);
+    settle();
+  }
+  void TearDown() override {
+    app.reset();
+    tap.reset();
+  }
+  // Until every answer has arrived and nothing waits to leave.
+  void settle() {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return app->session.TransferState == 0 && app->paced.pending() == 0 &&
+                 !app->engine.RPQ.window().visible && !app->engine.exchange.waiting();
+        },
+        10000));
+    QTest::qWait(10);
+  }
+  AMAIN& main() { return *app->mainWindow(); }
+  EditorWindow* editor(const char* name) {
+    QWidget* w = main().toolWindow(name);
+    if (w == nullptr) w = main().panel(name);
+    return dynamic_cast<EditorWindow*>(w);
+  }
+  // The editing state: the tone panel beside the patch panel.
+  void editPatch() {
+    auto* patch = dynamic_cast<F_Patch*>(main().panel(names::F_Patch));
+    ASSERT_NE(patch, nullptr);
+    if (main().panel(names::Bn_PATCH)->isVisible()) patch->selectSwitch();
+    settle();
+  }
+  std::vector<DataSet> dataSets(std::size_t from = 0) const {
+    std::vector<DataSet> out;
+    const auto all = tap->dataSets();
+    for (std::size_t i = from; i < all.size(); ++i) {
+      const Parsed p = parseExclusive(all[i]);
+      if (p.message) {
+        out.push_back({p.message->address, {p.message->body.begin(), p.message->body.end()}});
+      }
+    }
+    return out;
+  }
+  std::vector<BlockRef> requested(std::size_t from = 0) const {
+    const auto all = tap->requested();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+  }
+  std::vector<Byte> moduleBytes(const BlockRef& ref, int offset, int size) {
+    return readBlock(app->module.memory(), ref, static_cast<std::size_t>(offset),
+                     static_cast<std::size_t>(size));
+  }
+  // A data set from the module, applied as the refresh timer applies it.
+  void receive(const BlockRef& ref, int offset, std::vector<Byte> data) {
+    const auto address = parameterAddress(ref, static_cast<std::size_t>(offset));
+    ASSERT_TRUE(address);
+    app->engine.dispatcher.onModuleInput(
+        frameDT1(makeSyxHeader(app->session.deviceId()), *address, data));
+    QTest::qWait(20);
+  }
+  // The data set an edit of `row` to `value` makes.
+  static DataSet expected(const BlockRef& ref, const ParamRow& row, int value) {
+    return {*parameterAddress(ref, row.offset), encodeValue(row.encoding, value)};
+  }
+  static QString q(const std::string& s) { return QString::fromStdString(s); }
+
+  test::TempDir dir;
+  std::unique_ptr<Application> app;
+  std::unique_ptr<test::Tap> tap;
+};
+
+// A value of the row's range other than `current`.
+int another(const ParamRow& row, int current) {
+  for (int v : {row.min + (row.max - row.min) / 3 + 1, row.max, row.min}) {
+    if (v != current && v >= row.min && v <= row.max) return v;
+  }
+  return current;
+}
+
+// Moves a control the way the user does: the slider, the picture, or the popup list of its
+// value label. Returns the value it asked for, or nothing when the control is not moved that
+// way (a label that opens another window).
+std::optional<int> move(EditorWindow& w, const BoundRow& r, int current, int want) {
+  if (r.slider != nullptr) {
+    r.slider->setValue(want);
+    return r.slider->value();
+  }
+  if (r.picture != nullptr) {
+    QTest::mouseClick(r.picture, Qt::LeftButton);
+    return 1 - current;
+  }
+  if (r.value == nullptr) return std::nullopt;
+  QTest::mouseClick(r.value, Qt::LeftButton);
+  QMenu* list = openPopupList();
+  if (list == nullptr) return std::nullopt;
+  for (QAction* a : list->actions()) {
+    if (a->data().toInt() == want) {
+      a->trigger();
+      list->close();
+      return want;
+    }
+  }
+  ADD_FAILURE() << w.objectName().toStdString() << " " << r.row->offset << ": no entry " << want;
+  list->close();
+  return std::nullopt;
+}
+
+TEST_F(PatchWindows, EveryControlOfEveryWindowEditsTheModuleAndFollowsItsChanges) {
+  editPatch();
+  // The windows in the order they are checked; the patch panel last, as its type list
+  // swaps the tone panel.
+  const char* kWindows[] = {names::F_ComOut, names::F_PchMatrix, names::E_TonePar, names::E_Send,
+                            names::E_CntSw,  names::E_LFO,       names::E_PIT,     names::E_TVF,
+                            names::E_TVA,    names::F_TMT,       names::G_Split,   names::E_Tone,
+                            names::F_Patch};
+  int moved = 0;
+  for (const char* name : kWindows) {
+    SCOPED_TRACE(name);
+    EditorWindow* w = editor(name);
+    ASSERT_NE(w, nullptr);
+    if (w->isWindow()) {
+      w->show();
+    } else if (!w->isVisible()) {
+      w->show();
+    }
+    settle();
+    ASSERT_TRUE(app->session.windows.isOpen(name));
+    // Built from the declaration: every row the tables give a tool window has its controls.
+    if (w->isWindow()) {
+      std::size_t owned = 0;
+      for (const ParamTable& t : paramTables()) {
+        if (t.layout != Layout::kPatch) continue;
+        for (const ParamRow& r : t.rows) {
+          const bool generic = r.control == Control::kSlider || r.control == Control::kVSlider ||
+                               r.control == Control::kLabel || r.control == Control::kMenu ||
+                               r.control == Control::kPicture;
+          if (r.window == name && generic) ++owned;
+        }
+      }
+      EXPECT_EQ(w->rows().size(), owned);
+    }
+    for (const BoundRow& r : w->rows()) {
+      const int offset = r.row->offset;
+      if (std::string_view(name) == names::F_Patch && offset == 13) continue;  // see below
+      SCOPED_TRACE(offset);
+      const BlockRef ref = w->refFor(r.block);
+      const int current = app->params.valueAt(ref, offset);
+      const int want = another(*r.row, current);
+      const std::size_t before = tap->sent.size();
+      const auto value = move(*w, r, current, want);
+      settle();
+      if (!value) continue;
+      ++moved;
+      const auto sent = dataSets(0);
+      ASSERT_FALSE(sent.empty());
+      EXPECT_EQ(sent.back(), expected(ref, *r.row, *value));
+      EXPECT_EQ(moduleBytes(ref, offset, r.row->size()), encodeValue(r.row->encoding, *value));
+      EXPECT_GT(tap->sent.size(), before);
+
+      // The module changes it back: the control follows and nothing goes back.
+      const std::size_t quiet = tap->sent.size();
+      receive(ref, offset, encodeValue(r.row->encoding, current));
+      EXPECT_EQ(tap->sent.size(), quiet);
+      if (r.slider != nullptr) EXPECT_EQ(r.slider->value(), current);
+      if (r.picture != nullptr) EXPECT_EQ(r.picture->tag(), current);
+      if (r.value != nullptr)
+        EXPECT_EQ(r.value->text(), q(app->params.textOf(ref, offset, current)));
+    }
+    if (w->isWindow()) w->hide();
+  }
+  EXPECT_GT(moved, 250);
+}
+
+TEST_F(PatchWindows, RangeMarkersSwitchesAndTheMasterSwitchesOfTheirWindows) {
+  editPatch();
+  main().patchToolSwitch(13);
+  settle();
+  auto* tmt = dynamic_cast<TmtWindow*>(main().toolWindow(names::F_TMT));
+  ASSERT_NE(tmt, nullptr);
+  const BlockRef ref = tmt->refFor(BlockId::kTmt);
+  KeyZones* keys = tmt->keys();
+  struct Case {
+    int marker;
+    int key;  // dragged to
+    bool sent;
+  };
+  // Tone 2's range: 20 to 100 to begin with.
+  receive(ref, 15, {20, 100});
+  ASSERT_EQ(keys->bound(2), 20);
+  ASSERT_EQ(keys->bound(3), 100);
+  const Case cases[] = {
+      {2, 36, true},    // lower bound up
+      {3, 30, false},   // upper below the lower: refused
+      {2, 101, false},  // lower above the upper: refused
+      {3, 127, true},   // upper to the top
+      {2, 36, false},   // the bound it has: nothing to send
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marker);
+    const std::size_t before = tap->sent.size();
+    const QPointF grip(keys->keyLeft(keys->bound(c.marker)) + 2, keys->stripTop(c.marker / 2) + 4);
+    const QPointF to(keys->keyLeft(c.key) + 1, grip.y());
+    QTest::mousePress(keys, Qt::LeftButton, {}, grip.toPoint());
+    QMouseEvent drag(QEvent::MouseMove, to, keys->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(keys, &drag);
+    EXPECT_TRUE(keys->guideShown());
+    QTest::mouseRelease(keys, Qt::LeftButton, {}, to.toPoint());
+    EXPECT_FALSE(keys->guideShown());
+    settle();
+    if (c.sent) {
+      ASSERT_GT(tap->sent.size(), before);
+      const int offset = 6 + 9 * (c.marker / 2) + c.marker % 2;
+      EXPECT_EQ(dataSets().back(),
+                (DataSet{*parameterAddress(ref, static_cast<std::size_t>(offset)),
+                         {static_cast<Byte>(c.key)}}));
+      EXPECT_EQ(moduleBytes(ref, offset, 1), std::vector<Byte>{static_cast<Byte>(c.key)});
+      EXPECT_EQ(keys->bound(c.marker), c.key);
+    } else {
+      EXPECT_EQ(tap->sent.size(), before);
+    }
+  }
+  EXPECT_EQ(tmt->TKLv(1)->text(), QStringLiteral("C2"));
+  // A click on the lower bound's label sets it to the lowest key.
+  QTest::mouseClick(tmt->TKLv(1), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(moduleBytes(ref, 15, 2), (std::vector<Byte>{0, 127}));
+
+  // Velocity: the upper bound of tone 1 dragged down to the middle of the scale.
+  VelocityZones* vel = tmt->velocities();
+  receive(ref, 10, {10, 120});
+  const QPoint grip(static_cast<int>(vel->columnLeft(0) + 20),
+                    static_cast<int>(vel->markerTop(120)));
+  const QPoint to(grip.x(), static_cast<int>(vel->markerTop(64)));
+  QTest::mousePress(vel, Qt::LeftButton, {}, grip);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(vel->mapToGlobal(to)), Qt::NoButton,
+                   Qt::LeftButton, {});
+  QApplication::sendEvent(vel, &drag);
+  QTest::mouseRelease(vel, Qt::LeftButton, {}, to);
+  settle();
+  EXPECT_NEAR(moduleBytes(ref, 11, 1)[0], 64, 1);
+  EXPECT_EQ(tmt->TVUv(0)->text().toInt(), vel->bound(1));
+
+  // The patch panel's tone switch and effect master switch.
+  auto* patch = dynamic_cast<F_Patch*>(main().panel(names::F_Patch));
+  const int before = app->params.valueAt(ref, 14);
+  QTest::mouseClick(patch->TTMi(14), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(dataSets().back(),
+            (DataSet{*parameterAddress(ref, 14), {static_cast<Byte>(1 - before)}}));
+  const BlockRef setup{ItemKind::kSystem, 0, BlockId::kSetup, 0};
+  const int master = patch->S_Ci(11)->tag();
+  QTest::mouseClick(patch->S_Ci(11), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(dataSets().back(),
+            (DataSet{*parameterAddress(setup, 11), {static_cast<Byte>(1 - master)}}));
+  EXPECT_EQ(moduleBytes(setup, 11, 1), std::vector<Byte>{static_cast<Byte>(1 - master)});
+}
+
+TEST_F(PatchWindows, TheValueCycleAndTheLabelsThatDoNotCycle) {
+  editPatch();
+  main().patchToolSwitch(41);
+  settle();
+  EditorWindow* tvf = editor(names::E_TVF);
+  const BlockRef ref = tvf->ref();
+  tvf->slider(73)->setValue(64);
+  settle();
+  for (int want : {0, 63, 127, 0}) {
+    QTest::mouseClick(tvf->valueLabel(73), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dataSets().back(), (DataSet{*parameterAddress(ref, 73), {static_cast<Byte>(want)}}));
+  }
+  // The tone mix table: "Structure Type 1 - 2" does nothing, "Booster" cycles 0, 1, 3, 0.
+  main().patchToolSwitch(13);
+  settle();
+  EditorWindow* tmt = editor(names::F_TMT);
+  tmt->slider(1)->setValue(0);
+  settle();
+  std::size_t before = tap->sent.size();
+  QTest::mouseClick(tmt->valueLabel(0), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(tap->sent.size(), before);
+  for (int want : {1, 3, 0}) {
+    QTest::mouseClick(tmt->valueLabel(1), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(tmt->slider(1)->value(), want);
+  }
+  // The control switches' labels do not react.
+  main().patchToolSwitch(22);
+  settle();
+  before = tap->sent.size();
+  QTest::mouseClick(editor(names::E_CntSw)->valueLabel(23), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(tap->sent.size(), before);
+}
+
+TEST_F(PatchWindows, RenamingToBrightStoresSixBlanksAndSendsTwelveBytes) {
+  editPatch();
+  auto* patch = dynamic_cast<F_Patch*>(main().panel(names::F_Patch));
+  const BlockRef ref = patch->refFor(BlockId::kCommon);
+  QTest::mouseClick(patch->PatchName(), Qt::LeftButton);
+  ASSERT_TRUE(patch->renameBox()->isVisible());
+  EXPECT_TRUE(patch->renameBox()->hasSelectedText());
+  // Typing replaces the selected name; keys do not play while the box is open.
+  const std::size_t notes = app->player.played().size();
+  QTest::keyClicks(patch->renameBox(), QStringLiteral("Bright"));
+  EXPECT_EQ(app->player.played().size(), notes);
+  QTest::keyClick(patch->renameBox(), Qt::Key_Return);
+  settle();
+  EXPECT_FALSE(patch->renameBox()->isVisible());
+  const std::vector<Byte> bright = {'B', 'r', 'i', 'g', 'h', 't', ' ', ' ', ' ', ' ', ' ', ' '};
+  EXPECT_EQ(readBlock(app->session.images, ref, 0, 12), bright);
+  EXPECT_EQ(moduleBytes(ref, 0, 12), bright);
+  EXPECT_EQ(dataSets().back(), (DataSet{*parameterAddress(ref, 0), bright}));
+  EXPECT_EQ(patch->PatchName()->text(), QStringLiteral("Bright"));
+}
+
+TEST_F(PatchWindows, ATabOfAToneWindowRefillsAndAsksForThatTone) {
+  editPatch();
+  main().patchToolSwitch(41);
+  settle();
+  EditorWindow* tvf = editor(names::E_TVF);
+  // Tone 3's cutoff in the image only: the window shows it once it refills.
+  writeBlock(app->session.images, {ItemKind::kPatch, kTemporaryIndex, BlockId::kTone, 2}, 73,
+             std::vector<Byte>{99});
+  writeBlock(app->module.memory(), {ItemKind::kPatch, kTemporaryIndex, BlockId::kTone, 2}, 73,
+             std::vector<Byte>{99});
+  const std::size_t asked = tap->requested().size();
+  QTest::mouseClick(tvf->toneTab(2), Qt::LeftButton);
+  EXPECT_EQ(app->session.edit.CurTone, 2);
+  EXPECT_EQ(tvf->slider(73)->value(), 99);
+  EXPECT_EQ(tvf->windowTitle(), QStringLiteral("T:3 TVF Envelope"));
+  settle();
+  EXPECT_EQ(requested(asked),
+            (std::vector<BlockRef>{{ItemKind::kPatch, kTemporaryIndex, BlockId::kTone, 2}}));
+  // Its edits go to tone 3.
+  tvf->slider(73)->setValue(40);
+  settle();
+  EXPECT_EQ(dataSets().back().address, *Address::of(0x1F, 0x00, 0x24, 0x49));
+}
+
+TEST_F(PatchWindows, KeyP39ShowsC4AndAsksForThatSplitKey) {
+  editPatch();
+  app->params.SetPatchPar(13, 1);  // a patch of split keys
+  settle();
+  auto* partial = dynamic_cast<G_Partial*>(main().panel(names::G_Partial));
+  ASSERT_NE(partial, nullptr);
+  ASSERT_TRUE(partial->isVisible());
+  EXPECT_FALSE(main().panel(names::E_Tone)->isVisible());
+  const std::size_t asked = tap->requested().size();
+  partial->KeyP()->setValue(39);
+  EXPECT_EQ(partial->ToneNum()->text(), QStringLiteral("60:  C4"));
+  EXPECT_EQ(app->session.edit.CurSplitKey, 39);
+  EXPECT_EQ(partial->SKGrid()->currentRow(), 39);
+  EXPECT_EQ(partial->PianoG()->marked(), 60);
+  settle();
+  EXPECT_EQ(requested(asked),
+            (std::vector<BlockRef>{{ItemKind::kPatch, kTemporaryIndex, BlockId::kSplitKey, 39}}));
+  // The split-key window edits key 39.
+  main().patchToolSwitch(51);
+  settle();
+  EditorWindow* split = editor(names::G_Split);
+  EXPECT_EQ(split->windowTitle(), QStringLiteral("S-Key:C4 Split Key"));
+  split->slider(6)->setValue(90);
+  settle();
+  EXPECT_EQ(dataSets().back(), (DataSet{*Address::of(0x1F, 0x00, 0x39, 0x66), {90}}));
+}
+
+TEST_F(PatchWindows, EnvelopeHandlesClampAndTheGroupSliderShiftsTheTimes) {
+  editPatch();
+  main().patchToolSwitch(41);
+  settle();
+  auto* tvf = dynamic_cast<EnvelopeWindow*>(editor(names::E_TVF));
+  ASSERT_NE(tvf, nullptr);
+  for (int i = 0; i < 4; ++i) tvf->slider(85 + i)->setValue(20 + 10 * i);
+  for (int i = 0; i < 5; ++i) tvf->slider(89 + i)->setValue(60);
+  settle();
+  EnvelopeGraph* graph = tvf->graph();
+  // Handle 1 dragged far beyond the area's right and top: time 127, level 127.
+  const QPointF grip = graph->toPixels(envelopeHandles(app->params.envelopes()[graph->kind()])[1]);
+  QTest::mousePress(graph, Qt::LeftButton, {}, grip.toPoint());
+  const QPointF far(graph->toPixels({400, -50}));
+  QMouseEvent drag(QEvent::MouseMove, far, graph->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                   {});
+  QApplication::sendEvent(graph, &drag);
+  QTest::mouseRelease(graph, Qt::LeftButton, {}, far.toPoint());
+  settle();
+  EXPECT_EQ(tvf->slider(85)->value(), 127);
+  EXPECT_EQ(tvf->slider(90)->value(), 127);
+  const BlockRef ref = tvf->ref();
+  EXPECT_EQ(moduleBytes(ref, 85, 1), std::vector<Byte>{127});
+  EXPECT_EQ(moduleBytes(ref, 90, 1), std::vector<Byte>{127});
+  EXPECT_EQ(app->params.envelopes()[EnvelopeKind::kPatchTvf].T[0], 127);
+
+  // The group time slider pressed at 60 and moved to 70: every time 10 more, none past 127.
+  tvf->groupTime()->setValue(60);
+  tvf->pressGroup(false, false);
+  tvf->groupTime()->setValue(70);
+  settle();
+  EXPECT_EQ(tvf->slider(85)->value(), 127);
+  EXPECT_EQ(tvf->slider(86)->value(), 40);
+  EXPECT_EQ(tvf->slider(87)->value(), 50);
+  EXPECT_EQ(tvf->slider(88)->value(), 60);
+  EXPECT_EQ(moduleBytes(ref, 85, 4), (std::vector<Byte>{127, 40, 50, 60}));
+}
+
+TEST_F(PatchWindows, ChoosingAPatchSelectsItAndReceivesItUnlessItIsGm) {
+  auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(names::Bn_PATCH));
+  ASSERT_NE(banks, nullptr);
+  ASSERT_TRUE(banks->isVisible());
+  auto* patch = dynamic_cast<F_Patch*>(main().panel(names::F_Patch));
+  EXPECT_FALSE(patch->SelectSw()->isEnabled());
+  EXPECT_FALSE(patch->PC_CmA(0)->isEnabled());  // the panel takes no edits while selecting
+  banks->showBank(2);                           // PR-B
+  EXPECT_EQ(banks->PCGrid()->item(4, 0)->text(), QStringLiteral("PR-B"));
+  EXPECT_EQ(banks->PCGrid()->item(4, 1)->text(), QStringLiteral("005"));
+  const std::size_t asked = tap->requested().size();
+  const std::size_t sets = dataSets().size();
+  banks->PCGrid()->setCurrentCell(4, 2);
+  settle();
+  const auto sent = dataSets(sets);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), (DataSet{*Address::of(0x01, 0x00, 0x00, 0x07), {87, 65, 4}}));
+  EXPECT_EQ(moduleBytes({ItemKind::kSystem, 0, BlockId::kSetup, 0}, 7, 3),
+            (std::vector<Byte>{87, 65, 4}));
+  EXPECT_TRUE(patch->SelectSw()->isEnabled());
+  // "Auto Dp": the temporary patch is asked for.
+  const auto refs = requested(asked);
+  ASSERT_FALSE(refs.empty());
+  EXPECT_EQ(refs.front(), (BlockRef{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0}));
+  EXPECT_EQ(patch->PatchNum()->text(), QStringLiteral("PR-B 005"));
+
+  // GM-2 row 0: GM2 sound 128, the number reads "129", and nothing is asked for.
+  banks->showBank(9);
+  EXPECT_EQ(banks->PCGrid()->item(0, 1)->text(), QStringLiteral("129"));
+  const std::size_t asked2 = tap->requested().size();
+  const std::size_t sets2 = dataSets().size();
+  banks->PCGrid()->setCurrentCell(0, 2);
+  settle();
+  const auto gm = Gm2Entry(128);
+  ASSERT_TRUE(gm);
+  EXPECT_EQ(dataSets(sets2).front(),
+            (DataSet{*Address::of(0x01, 0x00, 0x00, 0x07),
+                     {121, static_cast<Byte>(gm->lsb), static_cast<Byte>(gm->program)}}));
+  EXPECT_TRUE(requested(asked2).empty());
+
+  // Editing: the tone panel replaces the bank window.
+  patch->SelectSw()->click();
+  EXPECT_FALSE(banks->isVisible());
+  EXPECT_TRUE(main().panel(names::E_Tone)->isVisible());
+  EXPECT_EQ(patch->SelectSw()->text(), QStringLiteral("SELECT"));
+  EXPECT_TRUE(patch->PC_CmA(0)->isEnabled());
+}
+
+TEST_F(PatchWindows, AUserPatchIsRenamedAndCategorisedInPlace) {
+  auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(names::Bn_PATCH));
+  banks->showBank(0);
+  banks->startRename(3);
+  ASSERT_TRUE(banks->RenTxt()->isVisible());
+  QTest::keyClicks(banks->RenTxt(), QStringLiteral("A very long name"));
+  settle();
+  const BlockRef user{ItemKind::kUserPatch, 3, BlockId::kCommon, 0};
+  const std::vector<Byte> cut = {'A', ' ', 'v', 'e', 'r', 'y', ' ', 'l', 'o', 'n', 'g', ' '};
+  EXPECT_EQ(moduleBytes(user, 0, 12), cut);
+  EXPECT_EQ(readBlock(app->session.images, user, 0, 12), cut);
+  EXPECT_EQ(banks->PCGrid()->item(3, 2)->text(), QStringLiteral("A very long"));
+  banks->setCategory(3, 5);
+  settle();
+  EXPECT_EQ(moduleBytes(user, 12, 1), std::vector<Byte>{5});
+  EXPECT_EQ(banks->PCGrid()->item(3, 3)->text(),
+            QString::fromStdString(std::string(categoryName(5))));
+  // A preset bank is not renamed.
+  banks->showBank(1);
+  banks->startRename(3);
+  EXPECT_FALSE(banks->RenTxt()->isVisible());
+}
+
+TEST_F(PatchWindows, TheWaveSelectorPicksAToneWaveAndASplitKeySample) {
+  editPatch();
+  app->session.edit.CurTone = 1;
+  openWaveSelector(*app, WaveTarget::kTone, 0);
+  settle();
+  auto* selector = dynamic_cast<W_WaveSel*>(main().toolWindow(names::WaveSelector));
+  ASSERT_NE(selector, nullptr);
+  ASSERT_TRUE(selector->isVisible());
+  EXPECT_EQ(selector->windowTitle(), QStringLiteral("Patch Tone: 2  Wave Select"));
+  selector->chooseGroup(0);
+  QTreeWidget* list = selector->WVList();
+  ASSERT_GT(list->topLevelItemCount(), 5);
+  const QRect cell = list->visualItemRect(list->topLevelItem(5));
+  list->scrollToItem(list->topLevelItem(5));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->topLevelItem(5)).center());
+  (void)cell;
+  settle();
+  const BlockRef tone{ItemKind::kPatch, kTemporaryIndex, BlockId::kTone, 1};
+  EXPECT_EQ(dataSets().back(),
+            (DataSet{*Address::of(0x1F, 0x00, 0x22, 0x27), {0, 0, 0, 0, 1, 0, 0, 0, 5}}));
+  EXPECT_EQ(moduleBytes(tone, 39, 9), (std::vector<Byte>{0, 0, 0, 0, 1, 0, 0, 0, 5}));
+  EXPECT_TRUE(selector->WaveN(0)->text().startsWith(QStringLiteral("0006 ")));
+  // The tone panel shows the new left wave.
+  auto* toneWindow = dynamic_cast<E_Tone*>(main().panel(names::E_Tone));
+  app->session.edit.CurTone = 1;
+  toneWindow->fill();
+  EXPECT_EQ(toneWindow->wave(2)->text(), selector->WaveN(0)->text().trimmed());
+  // "Guitar" -> "&Guitar Noise" scrolls the internal list to 606.
+  selector->jumpTo(606);
+  EXPECT_EQ(selector->firstVisible(), 606);
+
+  // A split key's sample.
+  app->params.SetPatchPar(13, 1);
+  app->session.edit.CurSplitKey = 6;
+  settle();
+  openWaveSelector(*app, WaveTarget::kSplitKey, 0);
+  settle();
+  EXPECT_EQ(selector->windowTitle(), QStringLiteral("Partial Split Key: 7 Sample Select"));
+  selector->chooseWave(300);
+  settle();
+  EXPECT_EQ(dataSets().back(), (DataSet{*Address::of(0x1F, 0x00, 0x31, 0x40), {0, 1, 2, 12}}));
+}
+
+}  // namespace
+}  // namespace quillon
