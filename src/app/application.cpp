@@ -312,7 +312,7 @@ void Application::runSmoke() {
       return;
     }
     if (*asked && w.visible) *seenWindow = true;
-    if (*asked && *seenWindow && !w.visible && session.TransferState == 0) {
+    if (*asked && *seenWindow && !w.visible && session.TransferState == transfer::kNone) {
       timer->stop();
       const auto name = readBlock(session.images,
                                   {ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0}, 0, 12);

@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   quillon::Application app(std::move(*options));
-  if (!app.start()) return app.exitCode();
+  // Watched before the start: a signal during the load is handled once the loop runs.
   quillon::closeOnSignals(&app, [&app] {
     if (auto* main = app.mainWindow()) {
       main->close();
@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
       if (auto* m = app.mainWindow()) m->close();
     }
   });
+  if (!app.start()) return app.exitCode();
   const int code = QApplication::exec();
   return code != 0 ? code : app.exitCode();
 }

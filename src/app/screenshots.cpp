@@ -110,7 +110,8 @@ void Application::takePatchScreenshots(const QString& dir, int& failures) {
   auto waitIdle = [this] {
     QElapsedTimer t;
     t.start();
-    while ((session.TransferState != 0 || engine.RPQ.window().visible || paced.pending() > 0) &&
+    while ((session.TransferState != transfer::kNone || engine.RPQ.window().visible ||
+            paced.pending() > 0) &&
            t.elapsed() < 10000) {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
     }

@@ -177,7 +177,8 @@ int demo(const Args& given, std::ostream& out, std::ostream& err) {
   out << "Received the temporary patch \"" << itemName(name) << "\": " << session.SentLog.size()
       << " messages sent, " << (loop.now() - begin).count() / 1000 << " ms.\n";
   const bool drained = drainBeforeExit(loop, paced, out);
-  return drained && session.TransferState == 0 && !engine.RPQ.window().visible ? 0 : 1;
+  return drained && session.TransferState == transfer::kNone && !engine.RPQ.window().visible ? 0
+                                                                                             : 1;
 }
 
 namespace {

@@ -38,7 +38,7 @@ JobOutcome runOperation(Connection& c, const std::function<void()>& start) {
     c.engine->exchange.endOperation(" stopped");
     return {false, " stopped"};
   }
-  if (c.session.TransferState != 0) c.engine->exchange.endOperation();
+  if (c.session.TransferState != transfer::kNone) c.engine->exchange.endOperation();
   if (noAnswer(c.session.ReceiveStatus)) return {false, c.session.ReceiveStatus};
   return {true, {}};
 }

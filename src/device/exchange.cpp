@@ -119,7 +119,7 @@ void Exchange::showStatus(const std::string& text) {
       session_.BulkDialogOpen ? StatusTarget::kBulkDialog : StatusTarget::kStatus, text);
 }
 
-void Exchange::startOperation(std::int16_t state) {
+void Exchange::startOperation(TransferCode state) {
   forgetAll();
   window_ = std::max(1, settings_.window);
   frontier_.reset();
@@ -215,7 +215,7 @@ void Exchange::chainAsked(const Request& request) {
 }
 
 void Exchange::topUp() {
-  const std::int16_t state = session_.TransferState;
+  const TransferCode state = session_.TransferState;
   const bool chained = state == transfer::kItem || state == transfer::kBulk ||
                        state == transfer::kPatchLabels || state == transfer::kPatchToReverb ||
                        state == transfer::kPerformanceEffects || state == transfer::kCopyItem ||
@@ -237,7 +237,7 @@ void Exchange::topUp() {
 }
 
 std::optional<Request> Exchange::predictAfter(const BlockRef& ref) const {
-  const std::int16_t state = session_.TransferState;
+  const TransferCode state = session_.TransferState;
   if (state == transfer::kVerify) return hooks.verifyNext ? hooks.verifyNext(ref) : std::nullopt;
   if (state == transfer::kNameScan) {
     if (isUserKind(ref.kind) && ref.block == BlockId::kCommon &&
@@ -267,7 +267,7 @@ std::optional<Request> Exchange::predictAfter(const BlockRef& ref) const {
 }
 
 void Exchange::consume(const Request& request) {
-  if (session_.TransferState <= 0) return;
+  if (session_.TransferState == transfer::kNone) return;
   const auto at = decodeAddress(request.address);
   if (!at) return;
   const auto data = readBlock(session_.images, at->ref, at->offset, request.size.number());
@@ -361,12 +361,12 @@ void Exchange::onTimeout(std::uint32_t address) {
   }
   const Address a = it->part ? it->part->address : it->request.address;
   outstanding_.erase(it);
-  if (session_.TransferState > 0 && hooks.gaveUp && hooks.gaveUp(a)) return;
+  if (session_.TransferState != transfer::kNone && hooks.gaveUp && hooks.gaveUp(a)) return;
   std::string what = " No answer from the module: " + toHex(a);
   if (const auto at = decodeAddress(a)) what += " (" + describe(at->ref) + ")";
   session_.ReceiveStatus = what;
   showStatus(what);
-  if (session_.TransferState > 0) endOperation(what);
+  if (session_.TransferState != transfer::kNone) endOperation(what);
 }
 
 bool Exchange::waitsFor(const Address& address) const {
@@ -510,10 +510,10 @@ void Exchange::handle(const Located& located, std::span<const Byte> data, bool w
 
 void Exchange::refreshOnArrival(const BlockRef& ref) {
   Views& views = session_.views();
-  const std::int16_t state = session_.TransferState;
+  const TransferCode state = session_.TransferState;
   const bool effect =
       ref.block == BlockId::kMfx || ref.block == BlockId::kChorus || ref.block == BlockId::kReverb;
-  const bool operation = state > 0;
+  const bool operation = state != transfer::kNone;
   const bool copying = state == transfer::kCopyBlock || state == transfer::kCopyItem;
 
   if (ref.kind == ItemKind::kRhythm && ref.block == BlockId::kRhythmTone &&
@@ -554,8 +554,8 @@ void Exchange::refreshOnArrival(const BlockRef& ref) {
 }
 
 void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
-  const std::int16_t state = session_.TransferState;
-  if (state <= 0) return;
+  const TransferCode state = session_.TransferState;
+  if (state == transfer::kNone) return;
   if (state == transfer::kVerify) {
     if (hooks.verifyAnswer) hooks.verifyAnswer(ref, data);
     return;
@@ -575,7 +575,7 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
                             (state == transfer::kEffectReverb && ref.block == BlockId::kReverb) ||
                             (state == transfer::kEffectMfx && ref.block == BlockId::kMfx);
   if (effectAnswer) {
-    WindowAction action(Action::kEffectData, state);
+    WindowAction action(Action::kEffectData, codeNumber(state));
     action.data.push_back(0);  // the start offset the effect display reads first
     action.data.insert(action.data.end(), data.begin(), data.end());
     session_.views().windowAction(action);
@@ -608,7 +608,7 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
 }
 
 Exchange::Step Exchange::chainStep(const BlockRef& ref) const {
-  const std::int16_t state = session_.TransferState;
+  const TransferCode state = session_.TransferState;
   const Layout layout = itemDef(ref.kind).layout;
   const bool temporary = ref.index == kTemporaryIndex || ref.kind == ItemKind::kPerformance;
   auto ask = [&](BlockId id, int repeat) {
@@ -718,7 +718,7 @@ std::optional<BlockRef> Exchange::nextBulkItem(const BlockRef& ref) const {
 }
 
 void Exchange::itemEnd(const BlockRef& ref) {
-  const std::int16_t state = session_.TransferState;
+  const TransferCode state = session_.TransferState;
   const Layout layout = itemDef(ref.kind).layout;
   switch (state) {
     case transfer::kBulk: {

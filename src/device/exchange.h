@@ -23,29 +23,6 @@ namespace quillon {
 
 class SystemData;
 
-// The codes of TransferState.
-namespace transfer {
-inline constexpr std::int16_t kNone = 0;
-inline constexpr std::int16_t kItem = 1;          // one item, or one part of a performance
-inline constexpr std::int16_t kSystem = 2;        // setup, system common, system EQ
-inline constexpr std::int16_t kBulk = 3;          // user banks or all performance data
-inline constexpr std::int16_t kPatchLabels = 11;  // temporary patch, effect labels refreshed
-inline constexpr std::int16_t kPatchToReverb = 12;
-inline constexpr std::int16_t kPerformanceEffects = 21;
-inline constexpr std::int16_t kEffectChorus = 51;
-inline constexpr std::int16_t kEffectReverb = 52;
-inline constexpr std::int16_t kEffectMfx = 60;
-inline constexpr std::int16_t kCopyBlock = 77;
-inline constexpr std::int16_t kCopyItem = 88;
-inline constexpr std::int16_t kLibrarian = 89;
-inline constexpr std::int16_t kNameScan = 100;
-inline constexpr std::int16_t kRhythmKeyNames = 101;
-inline constexpr std::int16_t kRhythmToReverb = 102;
-inline constexpr std::int16_t kCardNames = 151;
-inline constexpr std::int16_t kWriteUser = 999;
-inline constexpr std::int16_t kVerify = 120;  // written blocks read back and compared
-}  // namespace transfer
-
 struct ExchangeSettings {
   Micros answerTimeout = std::chrono::milliseconds(1500);
   int retries = 2;
@@ -83,7 +60,7 @@ class Exchange {
 
   // Starts an operation: sets TransferState and forgets what earlier chains waited for, so
   // their late answers are stored but lead nowhere.
-  void startOperation(std::int16_t state);
+  void startOperation(TransferCode state);
   // Ends the running operation: TransferState 0, nothing waited for, the operation window
   // hidden.
   void endOperation(const std::string& reason = {});

@@ -9,7 +9,7 @@ namespace {
 // The receiving modes: their TransferState and the first block asked.
 struct ReceiveMode {
   std::string_view mode;
-  std::int16_t state;
+  TransferCode state;
   ItemKind kind;
   bool currentPart;  // the item of CurPart instead of the temporary one
   int code;

@@ -22,6 +22,37 @@ namespace quillon {
 class MidiPort;
 
 // Values of EditMode.
+// What the running operation is: the module's answers are handled as it says. The numbers
+// are the operation codes of the operation window and the chains.
+enum class TransferCode : std::int16_t {
+  kNone = 0,
+  kItem = 1,          // one item, or one part of a performance
+  kSystem = 2,        // setup, system common, system EQ
+  kBulk = 3,          // user banks or all performance data
+  kPatchLabels = 11,  // temporary patch, effect labels refreshed
+  kPatchToReverb = 12,
+  kPerformanceEffects = 21,
+  kEffectChorus = 51,
+  kEffectReverb = 52,
+  kEffectMfx = 60,
+  kCopyBlock = 77,
+  kCopyItem = 88,
+  kLibrarian = 89,
+  kNameScan = 100,
+  kRhythmKeyNames = 101,
+  kRhythmToReverb = 102,
+  kVerify = 120,  // written blocks read back and compared
+  kCardNames = 151,
+  kWriteUser = 999,
+};
+namespace transfer {
+using enum TransferCode;
+}  // namespace transfer
+// The operation's number, for the rules that compare it with a number.
+constexpr int codeNumber(TransferCode c) {
+  return static_cast<int>(c);
+}
+
 enum class Mode : std::int16_t { kPerformance = 1, kPatch = 2, kRhythm = 3 };
 
 // What the editor windows are showing; set by the view switch and the editor windows.
@@ -86,7 +117,7 @@ class Session {
 
   quillon::SentLog SentLog;
   std::deque<Message> ParamQueue;
-  std::int16_t TransferState = 0;
+  TransferCode TransferState = TransferCode::kNone;
   std::string ReceiveStatus;
   bool BulkDialogOpen = false;
   static constexpr std::string_view LineBreak = "\r\n";

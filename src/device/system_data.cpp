@@ -221,20 +221,21 @@ void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool wai
   const BlockRef& ref = at.ref;
   writeBlock(session_.images, ref, at.offset, data);
   session_.views().blockArrived(ref, Refresh::kBlock);
-  const std::int16_t state = session_.TransferState;
+  const TransferCode state = session_.TransferState;
   switch (ref.block) {
     case BlockId::kSetup:
       session_.ReceiveStatus = " System Setup Received";
       session_.views().windowAction(WindowAction(Action::kMasterSwitches, 0, 0));
-      if (waitedFor && state > 0) exchange_.ask(systemRequest(BlockId::kSystemCommon));
+      if (waitedFor && state != transfer::kNone)
+        exchange_.ask(systemRequest(BlockId::kSystemCommon));
       break;
     case BlockId::kSystemCommon:
       session_.ReceiveStatus = " System Comm Received";
-      if (waitedFor && state >= 2) exchange_.ask(systemRequest(BlockId::kSystemEq));
+      if (waitedFor && codeNumber(state) >= 2) exchange_.ask(systemRequest(BlockId::kSystemEq));
       break;
     case BlockId::kSystemEq:
       session_.ReceiveStatus = " System EQ Received";
-      if (waitedFor && state >= 3) {
+      if (waitedFor && codeNumber(state) >= 3) {
         exchange_.askBlock(ItemKind::kPerformance, 0, 0x00, 0);
       }
       break;

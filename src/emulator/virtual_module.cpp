@@ -5,6 +5,7 @@
 #include "device/memory_map.h"
 #include "device/names.h"
 #include "device/requests.h"
+#include "params/param_tables.h"
 
 namespace quillon {
 namespace {
@@ -149,6 +150,18 @@ constexpr InitValue kInitValues[] = {
     {Layout::kPatch, BlockId::kCommon, 38, 64},
     {Layout::kPatch, BlockId::kCommon, 41, 2},
     {Layout::kPatch, BlockId::kCommon, 42, 2},
+    // Tempo 120, in two nibbles.
+    {Layout::kPatch, BlockId::kCommon, 31, 0x07},
+    {Layout::kPatch, BlockId::kCommon, 32, 0x08},
+    // Each tone of the tone mix table over the whole keyboard and every velocity.
+    {Layout::kPatch, BlockId::kTmt, 7, 127},
+    {Layout::kPatch, BlockId::kTmt, 11, 127},
+    {Layout::kPatch, BlockId::kTmt, 16, 127},
+    {Layout::kPatch, BlockId::kTmt, 20, 127},
+    {Layout::kPatch, BlockId::kTmt, 25, 127},
+    {Layout::kPatch, BlockId::kTmt, 29, 127},
+    {Layout::kPatch, BlockId::kTmt, 34, 127},
+    {Layout::kPatch, BlockId::kTmt, 38, 127},
     // Patch tone: level, tuning, pan, key follows at their centre, dry send full, the filter
     // open with its key follow and sensitivities centred.
     {Layout::kPatch, BlockId::kTone, 0, 127},
@@ -200,12 +213,31 @@ constexpr InitValue kInitValues[] = {
     {Layout::kPerformance, BlockId::kPart, 24, 127},
 };
 
+// Every other parameter inside its range: a centred one at its centre, the rest at their least.
+void bringIntoRange(Images& memory, const BlockRef& ref, const ParamTable& table) {
+  for (const ParamRow& row : table.rows) {
+    const auto at = static_cast<std::size_t>(row.offset);
+    const auto size = static_cast<std::size_t>(row.size());
+    const std::vector<Byte> bytes = readBlock(memory, ref, at, size);
+    if (bytes.size() != size) continue;
+    const int value = decodeValue(row.encoding, bytes);
+    if (value >= row.min && value <= row.max) continue;
+    const bool centred =
+        row.rule.display == Display::kCentre64 || row.rule.display == Display::kKeyfollow;
+    const int fresh = std::clamp(centred ? 64 : row.min, row.min, row.max);
+    writeBlock(memory, ref, at, encodeValue(row.encoding, fresh));
+  }
+}
+
 }  // namespace
 
 void VirtualModule::initialiseSounds() {
   for (const ItemDef& item : allItems()) {
     if (item.layout == Layout::kSystem) continue;
-    for (int i = 0; i < item.count; ++i) {
+    if (item.count <= 0) continue;
+    // Every item starts alike: the first is built, the others are copies of it.
+    {
+      constexpr int i = 0;
       for (const InitValue& v : kInitValues) {
         if (v.layout != item.layout) continue;
         const BlockDef* block = findBlock(item.layout, v.block);
@@ -213,6 +245,14 @@ void VirtualModule::initialiseSounds() {
         for (int r = 0; r < block->count; ++r) {
           const Byte b[] = {v.value};
           writeBlock(memory_, BlockRef{item.kind, i, v.block, r}, v.offset, b);
+        }
+      }
+      for (const ParamTable& table : paramTables()) {
+        if (table.layout != item.layout) continue;
+        const BlockDef* block = findBlock(item.layout, table.block);
+        if (block == nullptr) continue;
+        for (int r = 0; r < block->count; ++r) {
+          bringIntoRange(memory_, BlockRef{item.kind, i, table.block, r}, table);
         }
       }
       // Each part listens on its own channel (parts 17-32 on channels 1-16 again).
@@ -233,6 +273,8 @@ void VirtualModule::initialiseSounds() {
         }
       }
     }
+    const std::vector<Byte> first = readItem(memory_, item.kind, 0);
+    for (int i = 1; i < item.count; ++i) writeItem(memory_, item.kind, i, first);
   }
   initialiseNames();
 }

@@ -95,11 +95,11 @@ void EffectEditor::putByte(BlockId block, int offset, int v) {
   put(block, offset, byte);
 }
 
-void EffectEditor::layout(std::int16_t window, int type, int character) {
-  session_.views().windowAction(WindowAction(Action::kEffectLayout, window, type, character));
+void EffectEditor::layout(TransferCode window, int type, int character) {
+  session_.views().windowAction(WindowAction(Action::kEffectLayout, codeNumber(window), type, character));
 }
 
-void EffectEditor::ask(BlockId block, std::int16_t state) {
+void EffectEditor::ask(BlockId block, TransferCode state) {
   const auto ref = blockBeingEdited(block);
   if (!ref || door_.moduleLacks(*ref)) return;
   engine_.exchange.startOperation(state);
@@ -457,7 +457,7 @@ std::string EffectEditor::caption(std::string_view window) const {
 }
 
 void EffectEditor::receive(BlockId block) {
-  const std::int16_t state = block == BlockId::kMfx      ? transfer::kEffectMfx
+  const TransferCode state = block == BlockId::kMfx      ? transfer::kEffectMfx
                              : block == BlockId::kChorus ? transfer::kEffectChorus
                                                          : transfer::kEffectReverb;
   if (block == BlockId::kMfx || block == BlockId::kChorus || block == BlockId::kReverb)

@@ -152,8 +152,9 @@ class EffectEditor {
   void send(BlockId block, int offset, std::span<const Byte> bytes);
   void put(BlockId block, int offset, std::span<const Byte> bytes);
   void putByte(BlockId block, int offset, int v);
-  void layout(std::int16_t window, int type, int character = 0);
-  void ask(BlockId block, std::int16_t state);
+  // The effect window is named by the code of its block's request (60, 51 or 52).
+  void layout(TransferCode window, int type, int character = 0);
+  void ask(BlockId block, TransferCode state);
 
   void showMfxCommon(int t, int o, int v);
   void showMfxPar(int t, int p, int v);

@@ -775,7 +775,7 @@ void ParamEditor::ShowPerformance() {
 }
 
 void ParamEditor::onBlockArrived(const BlockRef& ref) {
-  const std::int16_t state = session_.TransferState;
+  const TransferCode state = session_.TransferState;
   switch (ref.block) {
     case BlockId::kCommon:
       if (ref.kind == ItemKind::kPerformance) ShowPerformance();

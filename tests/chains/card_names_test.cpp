@@ -110,7 +110,7 @@ TEST(CardNames, NoAnswerWritesNothing) {
   fetch.start(CardKind::kPatch, 1);
   ASSERT_TRUE(rig.run());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "ExtCards/Card1Pch.nam"));
-  EXPECT_EQ(rig.session.TransferState, 0);
+  EXPECT_EQ(rig.session.TransferState, transfer::kNone);
   EXPECT_EQ(rig.views.last(StatusTarget::kStatus),
             " No answer from the module: 1F 00 00 00 (Patch Comm)");
 }

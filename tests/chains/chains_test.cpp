@@ -63,7 +63,7 @@ TEST(Chains, OperationModesAskExactlyTheirBlocks) {
       EXPECT_TRUE(rig.engine.RPQ.window().visible);
       ASSERT_TRUE(rig.run());
       EXPECT_EQ(rig.tap.requested(), c.expected) << c.mode << " window " << window;
-      EXPECT_EQ(rig.session.TransferState, 0) << c.mode;
+      EXPECT_EQ(rig.session.TransferState, transfer::kNone) << c.mode;
       EXPECT_FALSE(rig.engine.RPQ.window().visible) << c.mode;
     }
   }
@@ -93,7 +93,7 @@ TEST(Chains, CopiesFillTheirClipboardSlots) {
     ASSERT_EQ(rig.session.clips.PatchClip[3].size(), 1u);
     EXPECT_EQ(rig.session.clips.PatchClip[3][0],
               readBlock(rig.module.memory(), {ItemKind::kPatch, 32, BlockId::kReverb, 0}, 0, 83));
-    EXPECT_EQ(rig.session.TransferState, 0);
+    EXPECT_EQ(rig.session.TransferState, transfer::kNone);
   }
   {  // A whole item: the rhythm set of part 3.
     Rig rig;
@@ -127,7 +127,7 @@ TEST(Chains, NameScanWalksTheUserBankAndEndsWithAnEmptyStatus) {
     EXPECT_EQ(rig.session.userNames.rhythm[static_cast<std::size_t>(n)], itemName(name));
   }
   EXPECT_EQ(rig.session.ReceiveStatus, "");
-  EXPECT_EQ(rig.session.TransferState, 0);
+  EXPECT_EQ(rig.session.TransferState, transfer::kNone);
 }
 
 TEST(Chains, NameScansWorkWithAModuleThatAnswersOnlyWholeBlocks) {
@@ -140,7 +140,7 @@ TEST(Chains, NameScansWorkWithAModuleThatAnswersOnlyWholeBlocks) {
       rig.engine.exchange.startOperation(transfer::kNameScan);
       rig.engine.exchange.askBlock(ItemKind::kUserPatch, 0, kNameScanCode, 0);
       ASSERT_TRUE(rig.run());
-      EXPECT_EQ(rig.session.TransferState, 0);
+      EXPECT_EQ(rig.session.TransferState, transfer::kNone);
       EXPECT_EQ(rig.session.ReceiveStatus, "") << wholeOnly;
       for (int n = 0; n < 128; ++n) {
         const auto name =
@@ -208,7 +208,7 @@ TEST(BulkReceive, StopLetsTheAskedAnswerInAndAsksNothingMore) {
   job.stop();
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.tap.requested().size(), asked);
-  EXPECT_EQ(rig.session.TransferState, 0);
+  EXPECT_EQ(rig.session.TransferState, transfer::kNone);
   // The last answer asked for was stored.
   EXPECT_FALSE(rig.session.ReceiveStatus.empty());
 
@@ -223,7 +223,7 @@ TEST(BulkReceive, StopLetsTheAskedAnswerInAndAsksNothingMore) {
   second.stop();
   ASSERT_TRUE(silent.run());
   EXPECT_EQ(silent.tap.requested().size(), before);
-  EXPECT_EQ(silent.session.TransferState, 0);
+  EXPECT_EQ(silent.session.TransferState, transfer::kNone);
 }
 
 TEST(BulkReceive, AllPerformanceDataFetchesEachPartsOwnSound) {
@@ -321,7 +321,7 @@ TEST(Reliability, AnAnswerlessModuleEndsTheChainWithinItsTimeOuts) {
   const auto& settings = rig.engine.exchange.settings();
   EXPECT_LE(rig.clock.now(),
             std::chrono::milliseconds(10) + (settings.retries + 1) * settings.answerTimeout);
-  EXPECT_EQ(rig.session.TransferState, 0);
+  EXPECT_EQ(rig.session.TransferState, transfer::kNone);
   EXPECT_EQ(rig.tap.requested().size(), 3u);  // the request and its two retries
   const std::string expected = " No answer from the module: 11 00 00 00 (Part: 1 Patch Comm)";
   EXPECT_EQ(rig.views.last(StatusTarget::kStatus), expected);
@@ -346,7 +346,7 @@ TEST(Reliability, ALateAnswerAfterARetryDoesNotDoubleTheChain) {
                           blocks(ItemKind::kPatch, 32, BlockId::kTmt, 0, 0) +
                           blocks(ItemKind::kPatch, 32, BlockId::kTone, 0, 3));
   EXPECT_LE(asked.size(), 18u);
-  EXPECT_EQ(rig.session.TransferState, 0);
+  EXPECT_EQ(rig.session.TransferState, transfer::kNone);
 }
 
 TEST(Reliability, ADamagedAnswerIsAskedAgainAtOnce) {
@@ -387,7 +387,7 @@ TEST(Reliability, ALoopedBackBlockAfterARetryReachesTheImage) {
     // The common was asked twice and the chain ran once.
     const std::vector<BlockRef> first{{ItemKind::kPatch, 32, BlockId::kCommon, 0}};
     EXPECT_EQ(rig.tap.requested(), first + head(ItemKind::kPatch, 32));
-    EXPECT_EQ(rig.session.TransferState, 0);
+    EXPECT_EQ(rig.session.TransferState, transfer::kNone);
 
     // The patch is renamed and its common block sent with the block sender.
     const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
@@ -443,7 +443,7 @@ TEST(Reliability, TimeOutsStartWhenTheRequestLeavesThePacedOutput) {
     EXPECT_GT(paced.queued().estimated, std::chrono::seconds(5));
     rig.engine.RPQ.SendDatas(c.mode, c.number);
     ASSERT_TRUE(rig.run());
-    EXPECT_EQ(rig.session.TransferState, 0) << c.mode;
+    EXPECT_EQ(rig.session.TransferState, transfer::kNone) << c.mode;
     EXPECT_EQ(rig.session.ReceiveStatus.find("No answer"), std::string::npos)
         << rig.session.ReceiveStatus;
     const auto shown = readItem(rig.session.images, ItemKind::kRhythm, kTemporaryIndex);

@@ -52,7 +52,7 @@ TEST(Write, TheShownPatchGoesToItsUserLocationAfterARefresh) {
     EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserPatch, 5),
               readItem(rig.module.memory(), ItemKind::kPatch, 32));
     EXPECT_FALSE(rig.engine.RPQ.window().visible);
-    EXPECT_EQ(rig.session.TransferState, 0);
+    EXPECT_EQ(rig.session.TransferState, transfer::kNone);
   }
 }
 

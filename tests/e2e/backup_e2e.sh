@@ -8,7 +8,7 @@
 # - a restore of one patch to a user location backs up what it replaces, and restoring that
 #   backup undoes it;
 # - a module that damages what it receives makes the restore fail, naming what differs;
-# - a module that stops in the middle makes the backup fail in bounded time, naming the item;
+# - a module switched off in the middle makes the backup fail in bounded time, naming the item;
 # - a 16-part module is never asked for parts 17-32.
 set -euo pipefail
 cli=$1
@@ -135,17 +135,18 @@ if "$cli" restore "$work/before.xbt" "${fast[@]}" "${wide[@]}" --port xv-d --no-
 fi
 grep -q " differs at " "$work/restore-d.log" || fail "the damaged items were not named"
 
-# 6. A module that stops in the middle: the backup fails within its time-outs, naming the item.
+# 6. A module switched off in the middle: the backup fails within its time-outs, naming the item.
+# (Killed, not stopped: a stopped JACK client stalls the whole server, which no cable does.)
 module xv-e --load "$work/user.dat"
+module_pid=${pids[-1]}
 "$cli" backup "${fast[@]}" "${wide[@]}" --port xv-e --what patches --out "$work/e.xbt" \
   >"$work/backup-e.log" 2>&1 &
 backup_pid=$!
-sleep 1.5
-pkill -STOP -f -- "--name xv-e" || true
+wait_for "the patch requests" grep -q "^RQ1 30 0[1-9A-F]" "$work/xv-e.log"
+kill -KILL "$module_pid"
 start=$(date +%s)
-if wait "$backup_pid"; then fail "the backup of a stopped module succeeded"; fi
+if wait "$backup_pid"; then fail "the backup of a module switched off succeeded"; fi
 took=$(( $(date +%s) - start ))
-pkill -CONT -f -- "--name xv-e" || true
 [ "$took" -le 15 ] || fail "the backup took $took s to give up"
 grep -q "No answer from the module: .*(User Patch: [0-9]*" "$work/backup-e.log" \
   || fail "the item that got no answer was not named"

@@ -69,7 +69,8 @@ class AppTest : public ::testing::Test {
   // Until the start-up's requests are answered and nothing waits to leave.
   void settle() {
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return app->session.TransferState == 0 && app->paced.pending() == 0; }, 10000));
+        [&] { return app->session.TransferState == transfer::kNone && app->paced.pending() == 0; },
+        10000));
     QTest::qWait(20);
   }
   AMAIN& main() { return *app->mainWindow(); }
@@ -225,7 +226,8 @@ TEST_F(AppTest, TheBankMenuReceivesTheUserPatchNames) {
   ASSERT_NE(ptb, nullptr);
   ptb->actions().front()->trigger();
   EXPECT_EQ(app->session.TransferState, transfer::kNameScan);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return app->session.TransferState == 0; }, 60000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return app->session.TransferState == transfer::kNone; }, 60000));
   EXPECT_EQ(itemName(readBlock(app->session.images,
                                {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
             "INIT PATCH  ");

@@ -15,6 +15,7 @@
 #include "device/memory_map.h"
 #include "device/requests.h"
 #include "windows/banks/bn_patch.h"
+#include "windows/framework/controls.h"
 #include "windows/main/amain.h"
 #include "windows/main/window_names.h"
 #include "windows/patch/f_patch.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   auto idle = [&] {
     return waitFor(
         [&] {
-          return app.session.TransferState == 0 && app.paced.pending() == 0 &&
+          return app.session.TransferState == transfer::kNone && app.paced.pending() == 0 &&
                  !app.engine.RPQ.window().visible && !app.engine.exchange.waiting();
         },
         20000);

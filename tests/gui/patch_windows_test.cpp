@@ -69,14 +69,18 @@ class PatchWindows : public ::testing::Test {
     tap.reset();
   }
   // Until every answer has arrived and nothing waits to leave.
+  // A window that becomes active asks for its block on the next turn of the event loop, so
+  // the quiet must last a while.
   void settle() {
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          return app->session.TransferState == 0 && app->paced.pending() == 0 &&
-                 !app->engine.RPQ.window().visible && !app->engine.exchange.waiting();
-        },
-        10000));
-    QTest::qWait(10);
+    const auto quiet = [&] {
+      return app->session.TransferState == transfer::kNone && app->paced.pending() == 0 &&
+             !app->engine.RPQ.window().visible && !app->engine.exchange.waiting();
+    };
+    for (int calm = 0; calm < 2;) {
+      EXPECT_TRUE(QTest::qWaitFor(quiet, 10000));
+      QTest::qWait(25);
+      calm = quiet() ? calm + 1 : 0;
+    }
   }
   AMAIN& main() { return *app->mainWindow(); }
   EditorWindow* editor(const char* name) {
@@ -110,10 +114,12 @@ class PatchWindows : public ::testing::Test {
     return readBlock(app->module.memory(), ref, static_cast<std::size_t>(offset),
                      static_cast<std::size_t>(size));
   }
-  // A data set from the module, applied as the refresh timer applies it.
+  // A change made on the module itself: its memory holds it, and the data set it sends is
+  // applied as the refresh timer applies it.
   void receive(const BlockRef& ref, int offset, std::vector<Byte> data) {
     const auto address = parameterAddress(ref, static_cast<std::size_t>(offset));
     ASSERT_TRUE(address);
+    writeBlock(app->module.memory(), ref, static_cast<std::size_t>(offset), data);
     app->engine.dispatcher.onModuleInput(
         frameDT1(makeSyxHeader(app->session.deviceId()), *address, data));
     QTest::qWait(20);
@@ -173,7 +179,6 @@ TEST_F(PatchWindows, EveryControlOfEveryWindowEditsTheModuleAndFollowsItsChanges
                             names::E_CntSw,  names::E_LFO,       names::E_PIT,     names::E_TVF,
                             names::E_TVA,    names::F_TMT,       names::G_Split,   names::E_Tone,
                             names::F_Patch};
-  int moved = 0;
   for (const char* name : kWindows) {
     SCOPED_TRACE(name);
     EditorWindow* w = editor(name);
@@ -201,7 +206,6 @@ TEST_F(PatchWindows, EveryControlOfEveryWindowEditsTheModuleAndFollowsItsChanges
     }
     for (const BoundRow& r : w->rows()) {
       const int offset = r.row->offset;
-      if (std::string_view(name) == names::F_Patch && offset == 13) continue;  // see below
       SCOPED_TRACE(offset);
       const BlockRef ref = w->refFor(r.block);
       const int current = app->params.valueAt(ref, offset);
@@ -209,8 +213,11 @@ TEST_F(PatchWindows, EveryControlOfEveryWindowEditsTheModuleAndFollowsItsChanges
       const std::size_t before = tap->sent.size();
       const auto value = move(*w, r, current, want);
       settle();
-      if (!value) continue;
-      ++moved;
+      // Every row of a tool window is moved; a panel's labels may open a tool window instead.
+      if (!value) {
+        EXPECT_FALSE(w->isWindow()) << "a row that cannot be moved";
+        continue;
+      }
       const auto sent = dataSets(0);
       ASSERT_FALSE(sent.empty());
       EXPECT_EQ(sent.back(), expected(ref, *r.row, *value));
@@ -221,14 +228,18 @@ TEST_F(PatchWindows, EveryControlOfEveryWindowEditsTheModuleAndFollowsItsChanges
       const std::size_t quiet = tap->sent.size();
       receive(ref, offset, encodeValue(r.row->encoding, current));
       EXPECT_EQ(tap->sent.size(), quiet);
-      if (r.slider != nullptr) EXPECT_EQ(r.slider->value(), current);
-      if (r.picture != nullptr) EXPECT_EQ(r.picture->tag(), current);
-      if (r.value != nullptr)
+      if (r.slider != nullptr) {
+        EXPECT_EQ(r.slider->value(), current);
+      }
+      if (r.picture != nullptr) {
+        EXPECT_EQ(r.picture->tag(), current);
+      }
+      if (r.value != nullptr) {
         EXPECT_EQ(r.value->text(), q(app->params.textOf(ref, offset, current)));
+      }
     }
     if (w->isWindow()) w->hide();
   }
-  EXPECT_GT(moved, 250);
 }
 
 TEST_F(PatchWindows, RangeMarkersSwitchesAndTheMasterSwitchesOfTheirWindows) {
@@ -372,7 +383,8 @@ TEST_F(PatchWindows, RenamingToBrightStoresSixBlanksAndSendsTwelveBytes) {
   EXPECT_EQ(readBlock(app->session.images, ref, 0, 12), bright);
   EXPECT_EQ(moduleBytes(ref, 0, 12), bright);
   EXPECT_EQ(dataSets().back(), (DataSet{*parameterAddress(ref, 0), bright}));
-  EXPECT_EQ(patch->PatchName()->text(), QStringLiteral("Bright"));
+  // The name shows as it is stored, blanks and all.
+  EXPECT_EQ(patch->PatchName()->text(), QStringLiteral("Bright      "));
 }
 
 TEST_F(PatchWindows, ATabOfAToneWindowRefillsAndAsksForThatTone) {
@@ -523,7 +535,7 @@ TEST_F(PatchWindows, AUserPatchIsRenamedAndCategorisedInPlace) {
   const std::vector<Byte> cut = {'A', ' ', 'v', 'e', 'r', 'y', ' ', 'l', 'o', 'n', 'g', ' '};
   EXPECT_EQ(moduleBytes(user, 0, 12), cut);
   EXPECT_EQ(readBlock(app->session.images, user, 0, 12), cut);
-  EXPECT_EQ(banks->PCGrid()->item(3, 2)->text(), QStringLiteral("A very long"));
+  EXPECT_EQ(banks->PCGrid()->item(3, 2)->text(), QStringLiteral("A very long "));
   banks->setCategory(3, 5);
   settle();
   EXPECT_EQ(moduleBytes(user, 12, 1), std::vector<Byte>{5});

@@ -280,10 +280,10 @@ TEST(EffectEditing, ChoosingAChorusTypeSendsItsDefaultsThenAsksForTheBlock) {
   EXPECT_EQ(e.image(tempPatch(BlockId::kChorus), 4, 4), bytes({0, 0, 0, 0})) << "not stored";
   ASSERT_EQ(e.rig.tap.requested().size(), 1u);
   EXPECT_EQ(e.rig.tap.requested()[0], tempPatch(BlockId::kChorus));
-  EXPECT_EQ(e.session().TransferState, 51);
+  EXPECT_EQ(codeNumber(e.session().TransferState), 51);
 
   e.rig.run();
-  EXPECT_EQ(e.session().TransferState, 0);
+  EXPECT_EQ(e.session().TransferState, transfer::kNone);
   EXPECT_EQ(e.image(tempPatch(BlockId::kChorus), 0, 8), bytes({1, 77, 1, 2, 8, 0, 4, 8}));
   EXPECT_EQ(e.shownAt(tempPatch(BlockId::kChorus), 1).back().value, 77);
   EXPECT_EQ(e.shownAt(tempPatch(BlockId::kChorus), 4).back().text, rateText(72));
@@ -297,7 +297,7 @@ TEST(EffectEditing, ChoosingAChorusTypeSendsItsDefaultsThenAsksForTheBlock) {
   EXPECT_EQ(e.sent()[0].address, "1F 00 06 00");
   ASSERT_EQ(e.rig.tap.requested().size(), 1u);
   EXPECT_EQ(e.rig.tap.requested()[0], tempPatch(BlockId::kReverb));
-  EXPECT_EQ(e.session().TransferState, 52);
+  EXPECT_EQ(codeNumber(e.session().TransferState), 52);
   e.rig.run();
   EXPECT_EQ(f.CurReverbType(), 2);
 }
@@ -375,14 +375,14 @@ TEST(EffectEditing, WindowsFillFromTheBlockTheyEditAndAskForIt) {
   std::copy(gain.begin(), gain.end(), mfx.begin() + static_cast<std::ptrdiff_t>(mfxParamOffset(1)));
   writeBlock(p.rig.module.memory(), {ItemKind::kPatch, 2, BlockId::kMfx, 0}, 0, mfx);
   p.editor.effects().receive(BlockId::kMfx);
-  EXPECT_EQ(p.session().TransferState, 60);
+  EXPECT_EQ(codeNumber(p.session().TransferState), 60);
   p.rig.run();
   EXPECT_EQ(p.editor.effects().CurMfxType(), 1);
   const BlockRef partMfx{ItemKind::kPatch, 2, BlockId::kMfx, 0};
   EXPECT_EQ(p.shownAt(partMfx, mfxParamOffset(1)).back().text, "5 dB");
   EXPECT_EQ(p.shownAt(partMfx, 4).back().text, "C");
   EXPECT_EQ(actionsOf(p, Action::kEffectData).size(), 1u);
-  EXPECT_EQ(p.session().TransferState, 0);
+  EXPECT_EQ(p.session().TransferState, transfer::kNone);
 }
 
 TEST(EffectEditing, PartsTheModuleLacksAreNeverEditedOrAskedFor) {

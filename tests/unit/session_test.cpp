@@ -49,7 +49,7 @@ TEST(Session, StartsWithTheSharedStateOfAColdStart) {
   EXPECT_EQ(session.XV_UserData.size(), 426'825u);
   EXPECT_EQ(session.keyboardOctaveBase, 48);
   EXPECT_EQ(session.keyboardVelocity, 100);
-  EXPECT_EQ(session.TransferState, 0);
+  EXPECT_EQ(session.TransferState, transfer::kNone);
   EXPECT_EQ(Session::LineBreak, "\r\n");
 }
 

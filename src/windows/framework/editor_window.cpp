@@ -371,11 +371,12 @@ void EditorWindow::activate() {
   // A running operation (a receive, a transmit, a chain of a bank window) is left alone: its
   // blocks refresh the window as they arrive.
   Session& s = app_.session;
-  if (s.TransferState != 0 || s.BulkDialogOpen || app_.engine.RPQ.window().visible) return;
+  if (s.TransferState != transfer::kNone || s.BulkDialogOpen || app_.engine.RPQ.window().visible)
+    return;
   const BlockRef r = refFor(*spec_.asks);
   const ItemDef& item = itemDef(r.kind);
   if (const BlockDef* b = findBlock(item.layout, r.block)) {
-    if (spec_.asksAs != 0) app_.engine.exchange.startOperation(spec_.asksAs);
+    if (spec_.asksAs != transfer::kNone) app_.engine.exchange.startOperation(spec_.asksAs);
     app_.engine.exchange.ask(blockRequest(r.kind, r.index, b->code, r.repeat));
   }
 }

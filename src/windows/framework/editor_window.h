@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "device/layout.h"
+#include "device/session.h"
 #include "params/param_tables.h"
 
 class QHBoxLayout;
@@ -85,7 +86,7 @@ struct WindowSpec {
   // the image only.
   std::optional<BlockId> asks;
   // The operation the request runs as (0: a single block; transfer::kItem: the whole item).
-  std::int16_t asksAs = 0;
+  TransferCode asksAs = TransferCode::kNone;
   std::vector<Group> groups;
   // Offsets whose value label does nothing on a click.
   std::vector<int> quiet;

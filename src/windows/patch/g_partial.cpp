@@ -217,7 +217,8 @@ void G_Partial::keyChanged(int key) {
   }
   const BlockRef ref = app_.params.patchBlock(BlockId::kSplitKey, key);
   const Session& s = app_.session;
-  if (s.TransferState != 0 || s.BulkDialogOpen || app_.engine.RPQ.window().visible) return;
+  if (s.TransferState != transfer::kNone || s.BulkDialogOpen || app_.engine.RPQ.window().visible)
+    return;
   app_.engine.exchange.ask(blockRequest(ref.kind, ref.index, 0x30, key));
 }
 

@@ -31,7 +31,7 @@ WindowSpec navigatorSpec() {
   s.tabsActivate = false;
   s.asks = BlockId::kCommon;
   // The replies fill the navigator: the whole patch of the part is asked for.
-  s.asksAs = 1;
+  s.asksAs = transfer::kItem;
   s.groups = {{"", BlockId::kCommon, 13, 13, Arrange::kCells, 1, 0}};
   return s;
 }
