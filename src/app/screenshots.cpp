@@ -119,7 +119,7 @@ void Application::takePatchScreenshots(const QString& dir, int& failures) {
   };
   pokeDemoPatch(module, kTemporaryIndex);
   pokeDemoPatch(module, 0);  // the patch of part 1
-  m->resize(1320, 860);
+  m->resize(1600, 900);
   m->viewSwitch(2);
   engine.RPQ.SendDatas("RAPTCM", 0);
   waitIdle();

@@ -229,6 +229,12 @@ void Bn_PATCH::showBank(int column) {
   endRename();
   category_.reset();
   column_ = column;
+  // The button of the bank's family stays marked, however the bank was chosen.
+  mark(column == bank::kUser   ? 0
+       : column < bank::kGm1   ? 1
+       : column < bank::kCardA ? 2
+       : column < bank::kXpA   ? 3
+                               : 4);
   if (column == bank::kUser) {
     msb_ = 87;
     lsb_ = 0;

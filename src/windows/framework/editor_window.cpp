@@ -1,17 +1,20 @@
 #include "windows/framework/editor_window.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/look.h"
 #include "app/player_keys.h"
 #include "device/requests.h"
+#include "params/value_text.h"
 #include "windows/framework/controls.h"
 
 namespace quillon {
@@ -197,7 +200,16 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
   } else {
     r.value = new ClickLabel(box);
     r.value->setObjectName(controlName(row, 'v'));
-    r.value->setMinimumWidth(twips(this, group.arrange == Arrange::kCells ? 450 : 900));
+    // Room for the longest text of a list, so no value is ever cut.
+    int widest = twips(this, group.arrange == Arrange::kCells ? 450 : 900);
+    if (row.rule.list != TextList::kNone && row.max - row.min < 1000) {
+      const QFontMetrics metrics(r.value->font());
+      for (int v = row.min; v <= row.max; ++v) {
+        const QString text = QString::fromStdString(valueText(row.rule, v));
+        widest = std::max(widest, metrics.horizontalAdvance(text) + 4);
+      }
+    }
+    r.value->setMinimumWidth(widest);
     r.value->setStyleSheet(QStringLiteral("color: #00e5ee;"));
     r.value->clicked = [this, block, offset](QPoint at) { clickValue(block, offset, at); };
   }
@@ -347,6 +359,17 @@ QString EditorWindow::caption() const {
     default:
       return {};
   }
+}
+
+// A panel sits in the frame without a layout around it: when a text it shows grows (a block
+// arrived after the fill), it takes the room again.
+bool EditorWindow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::LayoutRequest && !isWindow()) {
+    const QSize wanted = size().expandedTo(sizeHint());
+    if (wanted != size()) resize(wanted);
+  }
+  return handled;
 }
 
 void EditorWindow::fill() {
