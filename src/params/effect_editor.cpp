@@ -96,7 +96,8 @@ void EffectEditor::putByte(BlockId block, int offset, int v) {
 }
 
 void EffectEditor::layout(TransferCode window, int type, int character) {
-  session_.views().windowAction(WindowAction(Action::kEffectLayout, codeNumber(window), type, character));
+  session_.views().windowAction(
+      WindowAction(Action::kEffectLayout, codeNumber(window), type, character));
 }
 
 void EffectEditor::ask(BlockId block, TransferCode state) {
