@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/look.h"
 #include "windows/framework/controls.h"
+#include "windows/main/vpiano.h"
 
 namespace quillon {
 namespace {
@@ -19,16 +20,7 @@ constexpr double kStrip = 16;
 constexpr double kMarker = 5;  // pixels across a marker's grip
 
 bool isBlack(int key) {
-  switch (key % 12) {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10:
-      return true;
-    default:
-      return false;
-  }
+  return PianoKeys::isBlack(key);
 }
 
 // White keys before a key (the white key's own index for a white key).

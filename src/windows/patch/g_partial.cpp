@@ -18,6 +18,7 @@
 #include "params/string_tables.h"
 #include "windows/framework/editor_window.h"
 #include "windows/main/amain.h"
+#include "windows/main/vpiano.h"
 
 namespace quillon {
 namespace {
@@ -26,17 +27,8 @@ constexpr int kFirst = 21;
 constexpr int kLast = 108;
 constexpr int kKeys = kLast - kFirst + 1;
 
-bool isBlack(int note) {
-  switch (note % 12) {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10:
-      return true;
-    default:
-      return false;
-  }
+bool isBlack(int key) {
+  return PianoKeys::isBlack(key);
 }
 
 int whitesBefore(int note) {
