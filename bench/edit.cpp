@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 
+#include "bench/bench_support.h"
 #include "device/engine.h"
 #include "midi/midi_port.h"
 #include "midi/paced_output.h"
@@ -16,27 +17,10 @@
 #include "tests/support/recording.h"
 
 using namespace quillon;
+using bench::CountingPort;
+using bench::cpuSeconds;
 
 namespace {
-
-// An output port that only counts what it is handed.
-class CountingPort final : public MidiPort {
- public:
-  CountingPort() : MidiPort(Direction::kOutput) {}
-  std::vector<std::string> portNames() override { return {"counter"}; }
-  PortResult open(int) override { return PortResult::success(); }
-  void close() override {}
-  bool isOpen() const override { return true; }
-  std::string openName() const override { return "counter"; }
-  std::size_t messages = 0;
-  std::size_t bytes = 0;
-
- protected:
-  void sendNow(std::span<const std::uint8_t> m) override {
-    ++messages;
-    bytes += m.size();
-  }
-};
 
 // Counts what the core tells the windows without keeping it.
 class CountingViews final : public Views {
@@ -66,10 +50,6 @@ void openEditors(Session& s) {
                         "R_Tone", "R_WMT", "RR_ComOut", "MixerT"}) {
     s.windows.setWinState(w, 1);
   }
-}
-
-double cpuSeconds() {
-  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 void timeEdits(const char* what, Mode mode, const std::function<void(ParamEditor&, int)>& edit) {

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/show_message.h"
+#include "bench/bench_support.h"
 #include "midi/midi_port.h"
 #include "windows/main/amain.h"
 #include "windows/main/window_names.h"
@@ -21,29 +22,10 @@
 #include "windows/patch/patch_tools.h"
 
 using namespace quillon;
+using bench::CountingPort;
+using bench::cpuSeconds;
 
 namespace {
-
-// An output port that counts what it is handed.
-class CountingPort final : public MidiPort {
- public:
-  CountingPort() : MidiPort(Direction::kOutput) {}
-  std::vector<std::string> portNames() override { return {"counter"}; }
-  PortResult open(int) override { return PortResult::success(); }
-  void close() override {}
-  bool isOpen() const override { return true; }
-  std::string openName() const override { return "counter"; }
-  std::size_t messages = 0;
-
- protected:
-  void sendNow(std::span<const std::uint8_t>) override { ++messages; }
-};
-
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 double wallMs(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();

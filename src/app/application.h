@@ -103,6 +103,8 @@ class Application : public QObject {
   void runSmoke();
   void takeScreenshots();
   void takePatchScreenshots(const QString& dir, int& failures);
+  // Until every answer has arrived and nothing waits to leave (at most 10 s).
+  void waitIdleForScreenshots();
   bool drainOutput();
   AppOptions options_;
   std::string dataDir_;

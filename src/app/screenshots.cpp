@@ -102,23 +102,23 @@ void settleFor(int ms) {
 
 }  // namespace
 
+void Application::waitIdleForScreenshots() {
+  QElapsedTimer t;
+  t.start();
+  while ((session.TransferState != transfer::kNone || engine.RPQ.window().visible ||
+          paced.pending() > 0) &&
+         t.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  settleFor(100);
+}
+
 void Application::takePatchScreenshots(const QString& dir, int& failures) {
   AMAIN* m = main_.data();
   auto shot = [&](QWidget* w, const char* name) {
     if (w == nullptr || !save(w, dir, QString::fromLatin1(name))) ++failures;
   };
-  auto waitIdle = [this] {
-    QElapsedTimer t;
-    t.start();
-    while ((session.TransferState != transfer::kNone || engine.RPQ.window().visible ||
-            paced.pending() > 0) &&
-           t.elapsed() < 10000) {
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    settleFor(100);
-  };
-  pokeDemoPatch(module, kTemporaryIndex);
-  pokeDemoPatch(module, 0);  // the patch of part 1
+  auto waitIdle = [this] { waitIdleForScreenshots(); };
   m->resize(1600, 900);
   m->viewSwitch(2);
   engine.RPQ.SendDatas("RAPTCM", 0);
@@ -149,6 +149,8 @@ void Application::takePatchScreenshots(const QString& dir, int& failures) {
   // A patch of split keys: the split-key panel.
   params.SetPatchPar(13, 1);
   waitIdle();
+  engine.RPQ.SendDatas("RAPTCM", 0);  // the split keys the module holds
+  waitIdle();
   shot(m, "patch-split-keys");
   params.SetPatchPar(13, 0);
   waitIdle();
@@ -177,6 +179,14 @@ void Application::takeScreenshots() {
     ZZZIntro splash;
     shot(&splash, "splash");
   }
+  // What a musician sees after the first receives: the temporary patch and the user names.
+  pokeDemoPatch(module, kTemporaryIndex);
+  pokeDemoPatch(module, 0);  // the patch of part 1
+  engine.RPQ.SendDatas("RAPTCM", 0);
+  waitIdleForScreenshots();
+  engine.exchange.startOperation(transfer::kNameScan);
+  engine.exchange.askBlock(ItemKind::kUserPatch, 0, kNameScanCode, 0);
+  waitIdleForScreenshots();
   static const char* const kViews[] = {"main-system", "main-performance", "main-patches",
                                        "main-rhythm"};
   for (const int code : {1, 2, 3, 0}) {

@@ -524,6 +524,20 @@ TEST_F(PatchWindows, ChoosingAPatchSelectsItAndReceivesItUnlessItIsGm) {
   EXPECT_TRUE(patch->PC_CmA(0)->isEnabled());
 }
 
+TEST_F(PatchWindows, ANameScanShowsEachUserNameInTheBankWindow) {
+  auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(names::Bn_PATCH));
+  banks->showBank(0);
+  const BlockRef user{ItemKind::kUserPatch, 5, BlockId::kCommon, 0};
+  const std::vector<Byte> name = {'S', 'c', 'a', 'n', 'n', 'e', 'd', ' ', 'P', 'a', 'd', ' ', 7};
+  writeBlock(app->module.memory(), user, 0, name);
+  app->engine.exchange.startOperation(transfer::kNameScan);
+  app->engine.exchange.askBlock(ItemKind::kUserPatch, 0, kNameScanCode, 0);
+  settle();
+  EXPECT_EQ(banks->PCGrid()->item(5, 2)->text(), QStringLiteral("Scanned Pad "));
+  EXPECT_EQ(banks->PCGrid()->item(5, 3)->text(),
+            QString::fromStdString(std::string(categoryName(7))));
+}
+
 TEST_F(PatchWindows, AUserPatchIsRenamedAndCategorisedInPlace) {
   auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(names::Bn_PATCH));
   banks->showBank(0);

@@ -169,6 +169,13 @@ Bn_PATCH::Bn_PATCH(Application& app, QWidget* parent) : QWidget(parent), app_(ap
   }
   grid_->setMinimumHeight(twips(this, 240) * 22 + 4);
   grid_->viewport()->installEventFilter(this);
+  // A user patch's name or category arrived (a name scan, a receive): its row shows it.
+  app.views.listenAll(this, [this](const BlockRef& r, Refresh how) {
+    if (how != Refresh::kBankRow || r.kind != ItemKind::kUserPatch) return;
+    if (column_ != bank::kUser || category_ || r.index < 0 || r.index >= kBankRows) return;
+    const QSignalBlocker blocker(grid_);
+    fillRow(r.index, bank::kUser, r.index, 87, 0, r.index);
+  });
   connect(grid_, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) { selectRow(row); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int c) {

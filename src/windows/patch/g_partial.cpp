@@ -133,6 +133,8 @@ G_Partial::G_Partial(Application& app, QWidget* parent) : QWidget(parent), app_(
       "QTableWidget::item:selected { background-color: #804000; color: #00ffff; }"));
   const int widths[] = {560, 560, 2600, 360};
   for (int c = 0; c < 4; ++c) grid_->setColumnWidth(c, twips(this, widths[c]));
+  grid_->horizontalHeader()->setSectionResizeMode(
+      2, QHeaderView::Stretch);  // the sample names take the room
   grid_->verticalHeader()->setDefaultSectionSize(twips(this, 240));
   for (int r = 0; r < kKeys; ++r) {
     const int note = kFirst + r;
