@@ -68,10 +68,17 @@ std::optional<ConnectOptions> takeConnectOptions(Args& args, std::ostream& err) 
     err << "quillon-cli: --gap takes 0 to 1000 (ms), --baud 0 to 10000000\n";
     return std::nullopt;
   }
+  // The data folder holds the remembered ports and the undo backups of a restore. One that
+  // can't be used stops the command: never the current folder or another shared place.
+  const bool dataDirGiven = std::find(args.begin(), args.end(), "--data-dir") != args.end();
   const std::string dataDir = takeOption(args, "--data-dir", "");
-  const auto dir =
-      resolveDataDir(programFolder(), dataDir.empty() ? std::nullopt : std::optional(dataDir));
-  o.dataDir = dir.value_or(".");
+  const DataDirChoice dir =
+      resolveDataDir(programFolder(), dataDirGiven ? std::optional(dataDir) : std::nullopt);
+  if (!dir.folder) {
+    err << "quillon-cli: " << dir.error << "\n";
+    return std::nullopt;
+  }
+  o.dataDir = *dir.folder;
   return o;
 }
 
@@ -301,6 +308,12 @@ int restore(const Args& given, std::ostream& out, std::ostream& err) {
     const auto folder = std::filesystem::path(options->dataDir) / "backups";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+      err << "quillon-cli: the folder for the undo backup, " << folder.string()
+          << ", cannot be used" << (ec ? " (" + ec.message() + ")" : std::string())
+          << "\nquillon-cli: nothing was sent (--no-backup restores without one)\n";
+      return 1;
+    }
     const auto file = folder / (std::string(stamp) + "-" + plan.what + ".syx");
     const auto written = writeFileAtomic(
         file.string(), joinMessages(itemsAsDataSets(c.session.images, plan.userItems, parts,

@@ -182,17 +182,47 @@ TEST(VirtualModule, StartsFromInitialisedSoundsAndKeepsItsMemoryInAFile) {
 
   test::TempDir dir;
   VirtualModule fresh;
-  EXPECT_FALSE(loadVirtualModule(fresh, dir.path().string()));  // no file: initialised
+  const VirtualModuleLoad first = loadVirtualModule(fresh, dir.path().string());
+  EXPECT_FALSE(first.loaded);  // no file: initialised, and nothing to say
+  EXPECT_EQ(first.problem, "");
   EXPECT_TRUE(std::equal(fresh.memory().XV_UserData.bytes().begin(),
                          fresh.memory().XV_UserData.bytes().end(), m.XV_UserData.bytes().begin()));
   const Byte name[] = {'M', 'I', 'N', 'E'};
   writeBlock(fresh.memory(), {ItemKind::kUserPatch, 0, BlockId::kCommon, 0}, 0, name);
-  ASSERT_TRUE(saveVirtualModule(fresh, dir.path().string()));
+  ASSERT_TRUE(saveVirtualModule(fresh, dir.path().string()).ok);
   VirtualModule again;
-  EXPECT_TRUE(loadVirtualModule(again, dir.path().string()));
+  EXPECT_TRUE(loadVirtualModule(again, dir.path().string()).loaded);
   EXPECT_EQ(
       itemName(readBlock(again.memory(), {ItemKind::kUserPatch, 0, BlockId::kCommon, 0}, 0, 12)),
       "MINE PATCH  ");
+}
+
+// A damaged memory file (cut short, say by a full disk) is not silently replaced: the load says
+// which file and its length, keeps it aside under its name and date, and starts initialised.
+TEST(VirtualModule, ADamagedMemoryFileIsKeptAsideAndSaid) {
+  test::TempDir dir;
+  VirtualModule saved;
+  ASSERT_TRUE(saveVirtualModule(saved, dir.path().string()).ok);
+  const std::string path = dir.file(kVirtualModuleFile);
+  std::filesystem::resize_file(path, 1000);
+  VirtualModule module;
+  const VirtualModuleLoad load = loadVirtualModule(module, dir.path().string());
+  EXPECT_FALSE(load.loaded);
+  EXPECT_FALSE(load.keepFile);
+  EXPECT_NE(load.problem.find("File: " + path), std::string::npos) << load.problem;
+  EXPECT_NE(load.problem.find("is 1000 bytes long"), std::string::npos) << load.problem;
+  EXPECT_NE(load.problem.find("The file is kept as " + path + "."), std::string::npos)
+      << load.problem;
+  EXPECT_EQ(
+      itemName(readBlock(module.memory(), {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
+      "INIT PATCH  ");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  const auto names = dir.names();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(dir.file(names[0])), 1000u);
+  // The next save writes a new file and leaves the kept one.
+  ASSERT_TRUE(saveVirtualModule(module, dir.path().string()).ok);
+  EXPECT_EQ(dir.names().size(), 2u);
 }
 
 }  // namespace
