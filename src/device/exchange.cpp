@@ -502,6 +502,11 @@ void Exchange::handle(const Located& located, std::span<const Byte> data, bool w
     return;
   }
 
+  if (session_.TransferState == transfer::kVerify && hooks.comparedOnly &&
+      hooks.comparedOnly(*at, data)) {
+    if (waitedFor) followOn(ref, data);
+    return;
+  }
   writeBlock(session_.images, ref, at->offset, data);
   refreshOnArrival(ref);
   session_.ReceiveStatus = receiveStatusText(ref, data);

@@ -120,6 +120,9 @@ class Exchange {
     std::function<void(const BlockRef& ref)> blockArrived;
     // State 120: a block read back for a verified write arrived.
     std::function<void(const BlockRef& ref, std::span<const Byte> data)> verifyAnswer;
+    // State 120: a block read back. Returns true when it is only compared and the image keeps
+    // what the editor holds (the check of the edited item against the module).
+    std::function<bool(const Located& at, std::span<const Byte> data)> comparedOnly;
     // The block the verified write reads after `ref`, to ask ahead.
     std::function<std::optional<Request>(const BlockRef& ref)> verifyNext;
     // A request got no answer after its retries. Returns true when the operation goes on

@@ -30,6 +30,16 @@ void Session::setDeviceId(Byte id) {
   SyxHeader_ = makeSyxHeader(id);
 }
 
+std::size_t Session::writeEdit(const BlockRef& ref, std::size_t offset,
+                               std::span<const Byte> data) {
+  if (recorder_ != nullptr && !edit.Populating) recorder_->editing(ref, offset, data.size(), false);
+  return writeBlock(images, ref, offset, data);
+}
+
+void Session::touchEdit(const BlockRef& ref, std::size_t offset, std::size_t length) {
+  if (recorder_ != nullptr && !edit.Populating) recorder_->editing(ref, offset, length, true);
+}
+
 void Session::SendDT1(const Address& address, std::span<const Byte> data) {
   Message m = frameDT1(SyxHeader_, address, data);
   views_->statusText(StatusTarget::kSentLabel, ShowSentText(m));

@@ -75,6 +75,16 @@ struct EditContext {
   bool MixerDrag = false;
 };
 
+// Told of the bytes an edit is about to change while they still hold their old values: the
+// undo history keeps them. `answered` is set for bytes the module's answer will change (a
+// type choice's values the module sends back). Window thread only.
+class EditRecorder {
+ public:
+  virtual ~EditRecorder() = default;
+  virtual void editing(const BlockRef& ref, std::size_t offset, std::size_t length,
+                       bool answered) = 0;
+};
+
 // A clipboard slot: an ordered list of items (usually one); a copy replaces the list.
 using ClipSlot = std::vector<std::vector<Byte>>;
 
@@ -137,6 +147,15 @@ class Session {
   int partCount() const { return partCount_; }
   void setPartCount(int parts) { partCount_ = parts == 32 ? 32 : 16; }
 
+  // Writes an edit's bytes into the image, clipped at the block's end. Unless Populating (a
+  // received or refilled value, which is no edit), the edit recorder hears first which bytes
+  // change. Returns the bytes written.
+  std::size_t writeEdit(const BlockRef& ref, std::size_t offset, std::span<const Byte> data);
+  // Bytes an edit changes by other means (the module answering a type choice with the type's
+  // values): the recorder keeps what they hold now. Nothing while Populating.
+  void touchEdit(const BlockRef& ref, std::size_t offset, std::size_t length);
+  void setEditRecorder(EditRecorder* recorder) { recorder_ = recorder; }
+
   // The user location a running write to user memory writes to.
   int writeTarget = 0;
 
@@ -187,6 +206,7 @@ class Session {
   Views* views_;
   MidiPort* output_ = nullptr;
   int burstDepth_ = 0;
+  EditRecorder* recorder_ = nullptr;
   int partCount_ = 16;
   std::function<void(std::span<const Byte>)> loopBack_;
 };

@@ -186,7 +186,7 @@ void SystemData::set(BlockId block, int offset, int value) {
     session_.views().paramShown(ref, static_cast<std::size_t>(offset), value, *text,
                                 session_.edit.Populating);
   }
-  writeBlock(session_.images, ref, static_cast<std::size_t>(offset), bytes);
+  session_.writeEdit(ref, static_cast<std::size_t>(offset), bytes);
   if (!session_.edit.Populating) {
     session_.SendDT1(*parameterAddress(ref, static_cast<std::size_t>(offset)), bytes);
   }
@@ -214,6 +214,7 @@ void SystemData::selectPatch(int msb, int lsb, int program) {
                                    static_cast<Byte>(program & 0x7F)};
   writeBlock(session_.images, ref, 7, bytes);
   if (!session_.edit.Populating) session_.SendDT1(*parameterAddress(ref, 7), bytes);
+  if (soundChosen) soundChosen(7, bytes[0], bytes[1], bytes[2]);
   session_.views().windowAction(WindowAction(Action::kShowPatch, bytes[0], bytes[1], bytes[2]));
 }
 
@@ -252,6 +253,7 @@ void SystemData::setupChange(std::span<const Byte> entry) {
   if ((a4 == 4 || a4 == 7) && data.size() >= 3) {
     // The module selected a sound: keep its choice in the image and show it.
     writeBlock(session_.images, setup, static_cast<std::size_t>(a4), data.first(3));
+    if (soundChosen) soundChosen(a4, data[0], data[1], data[2]);
     if (a4 == 4) {
       if (session_.edit.EditMode != Mode::kPerformance) {
         session_.edit.EditMode = Mode::kPerformance;

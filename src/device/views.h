@@ -57,6 +57,15 @@ enum class Action {
   // An envelope of the tone being edited changed in the envelope point store: a = its
   // EnvelopeKind. Its large graph and its thumbnail are drawn again from the store.
   kEnvelope,
+  // The edit history of an area changed (a step made, undone or redone, another item chosen):
+  // a = EditArea, b = steps Undo can take back, c = steps Redo can make again; text = the step
+  // Undo would take back.
+  kEditHistory,
+  // The A/B compare of an area changed: a = EditArea, b = CompareState.
+  kCompare,
+  // The check of an area against the module changed: a = EditArea, b = CheckState, c = the
+  // parameters found different.
+  kModuleCheck,
 };
 
 struct WindowAction {

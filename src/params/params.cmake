@@ -7,4 +7,9 @@ set(QUILLON_PARAMS_SOURCES
   params/param_editor.cpp
   params/effect_editor.cpp
   params/mixer.cpp
+  params/field_text.cpp
+  params/byte_runs.cpp
+  params/edit_history.cpp
+  params/ab_compare.cpp
+  params/module_check.cpp
 )
