@@ -245,6 +245,7 @@ void EditHistory::close(EditArea area) {
           joined.before[i - joined.offset] = r.before[i - r.offset];
         }
       }
+      t.bytes -= bytesOf(top);
       top.runs = changedFields({std::move(joined)});
       top.last = open.last;
       if (top.runs.empty()) {
@@ -252,6 +253,7 @@ void EditHistory::close(EditArea area) {
         --t.position;
       } else {
         top.text = describe(top.runs);
+        t.bytes += bytesOf(top);
       }
       notify(area);
       return;
@@ -264,11 +266,19 @@ void EditHistory::close(EditArea area) {
   s.last = open.last;
   s.answered = open.answered;
   s.text = open.text.empty() ? describe(s.runs) : open.text;
-  t.steps.erase(t.steps.begin() + static_cast<std::ptrdiff_t>(t.position), t.steps.end());
+  while (t.steps.size() > t.position) {
+    t.bytes -= bytesOf(t.steps.back());
+    t.steps.pop_back();
+  }
+  t.bytes += bytesOf(s);
   t.steps.push_back(std::move(s));
   ++t.position;
   trim(t);
-  notify(area);
+  if (keepWithinBudget()) {
+    for (std::size_t a = 0; a < kEditAreas; ++a) notify(static_cast<EditArea>(a));
+  } else {
+    notify(area);
+  }
 }
 
 void EditHistory::commit() {
@@ -423,11 +433,57 @@ void EditHistory::chose(EditArea area, Choice choice) {
   notify(area);
 }
 
+std::size_t EditHistory::bytesOf(const EditStep& step) {
+  std::size_t n = sizeof(EditStep) + step.text.size() + step.runs.size() * sizeof(EditRun);
+  for (const EditRun& r : step.runs) n += r.before.size() + r.after.size();
+  return n;
+}
+
 void EditHistory::trim(Track& t) const {
   while (t.steps.size() > limit_) {
+    t.bytes -= bytesOf(t.steps.front());
     t.steps.pop_front();
     if (t.position > 0) --t.position;
   }
+}
+
+bool EditHistory::keepWithinBudget() {
+  auto total = [&] {
+    std::size_t n = 0;
+    for (std::size_t a = 0; a < kEditAreas; ++a) {
+      n += tracks_[a].bytes;
+      for (const Track& k : kept_[a]) n += k.bytes;
+    }
+    return n;
+  };
+  bool dropped = false;
+  while (total() > budget_) {
+    dropped = true;
+    // The history of an item chosen longest ago, in any area.
+    const auto older = std::find_if(kept_.begin(), kept_.end(),
+                                    [](const std::deque<Track>& k) { return !k.empty(); });
+    if (older != kept_.end()) {
+      older->pop_front();
+      continue;
+    }
+    // Else the oldest step of the largest history, never its last one.
+    Track* largest = &tracks_.front();
+    for (Track& t : tracks_) {
+      if (t.bytes > largest->bytes) largest = &t;
+    }
+    if (largest->steps.size() <= 1) break;
+    largest->bytes -= bytesOf(largest->steps.front());
+    largest->steps.pop_front();
+    if (largest->position > 0) --largest->position;
+  }
+  return dropped;
+}
+
+void EditHistory::setMemoryBudget(std::size_t bytes) {
+  commit();
+  budget_ = bytes;
+  keepWithinBudget();
+  for (std::size_t a = 0; a < kEditAreas; ++a) notify(static_cast<EditArea>(a));
 }
 
 void EditHistory::setLimit(std::size_t steps) {

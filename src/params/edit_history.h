@@ -130,9 +130,13 @@ class EditHistory final : public EditRecorder {
   void chose(EditArea area, Choice choice);
   Choice choice(EditArea area) const { return track(area).choice; }
 
-  // The bound: steps kept per item (1 at least); the oldest go first.
+  // The bound: steps kept per item (1 at least); the oldest go first. The histories together
+  // also keep within a memory budget: past it, the histories of items chosen earlier go
+  // first, then the oldest steps of the largest history (whose last step always stays).
   void setLimit(std::size_t steps);
   std::size_t limit() const { return limit_; }
+  static constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
+  void setMemoryBudget(std::size_t bytes);
   // Bytes the histories hold, kept items included.
   std::size_t memoryBytes() const;
 
@@ -150,6 +154,7 @@ class EditHistory final : public EditRecorder {
     Choice choice;
     std::deque<EditStep> steps;
     std::size_t position = 0;
+    std::size_t bytes = 0;  // the steps' bytes, as the budget counts them
   };
   struct Open {
     std::vector<EditRun> runs;  // `before` only, until the step closes
@@ -175,6 +180,9 @@ class EditHistory final : public EditRecorder {
   void notify(EditArea area);
   void status(const std::string& text);
   void trim(Track& t) const;
+  // Returns whether anything was dropped.
+  bool keepWithinBudget();
+  static std::size_t bytesOf(const EditStep& step);
 
   ParamEditor& door_;
   Session& session_;
@@ -184,6 +192,7 @@ class EditHistory final : public EditRecorder {
   std::array<std::optional<Open>, kEditAreas> open_{};
   std::array<std::optional<std::string>, kEditAreas> locked_{};
   std::size_t limit_ = kDefaultLimit;
+  std::size_t budget_ = kDefaultBudget;
   int gestureDepth_ = 0;
   std::string gestureText_;
   std::optional<Scheduler::TimerId> closeTimer_;

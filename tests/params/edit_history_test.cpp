@@ -198,6 +198,19 @@ TEST(EditHistory, TheBoundDropsTheOldestSteps) {
   h.setLimit(2);
   EXPECT_EQ(h.steps(EditArea::kPatch), 2u);
   EXPECT_EQ(h.undoText(EditArea::kPatch), "Patch Level 7 \u2192 8");
+  // So does the memory budget, the kept histories of earlier choices first; the last step
+  // always stays.
+  e.rig.engine.system.selectPatch(87, 64, 1);
+  e.editor.SetPatchPar(14, 20);
+  e.rig.engine.system.selectPatch(87, 64, 2);
+  e.editor.SetPatchPar(14, 30);
+  e.rig.clock.advance(std::chrono::seconds(2));
+  e.editor.SetPatchPar(14, 40);
+  h.setMemoryBudget(1);
+  EXPECT_EQ(h.steps(EditArea::kPatch), 1u);
+  EXPECT_EQ(h.undoText(EditArea::kPatch), "Patch Level 30 \u2192 40");
+  e.rig.engine.system.selectPatch(87, 64, 1);
+  EXPECT_EQ(h.steps(EditArea::kPatch), 0u);
 }
 
 TEST(EditHistory, UndoSendsAsFewDataSetsAsCoverTheStep) {
