@@ -99,7 +99,7 @@ std::vector<ByteRange> differingFields(const BlockRef& ref, std::size_t base,
       ++i;
       continue;
     }
-    const Field f = fieldAt(ref, base + i);
+    const ParamField f = fieldAt(ref, base + i);
     const std::size_t end = f.offset + f.size;
     if (!out.empty() && f.offset <= out.back().offset + out.back().length) {
       out.back().length = std::max(out.back().offset + out.back().length, end) - out.back().offset;

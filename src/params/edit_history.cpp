@@ -177,13 +177,13 @@ std::vector<EditRun> EditHistory::changedFields(std::vector<EditRun> runs) const
 std::string EditHistory::describe(const std::vector<EditRun>& runs) const {
   struct Pick {
     const EditRun* run;
-    Field field;
+    ParamField field;
   };
   std::optional<Pick> first;
   std::optional<Pick> type;
   std::size_t count = 0;
   for (const EditRun& r : runs) {
-    for (const Field& f : fieldsIn(r.ref, r.offset, r.before.size())) {
+    for (const ParamField& f : fieldsIn(r.ref, r.offset, r.before.size())) {
       const std::size_t from = std::max<std::size_t>(f.offset, r.offset) - r.offset;
       const std::size_t to = std::min(f.offset + f.size, r.offset + r.before.size()) - r.offset;
       if (std::equal(r.before.begin() + static_cast<std::ptrdiff_t>(from),
@@ -281,6 +281,14 @@ void EditHistory::close(EditArea area) {
   }
 }
 
+void EditHistory::endGestures() {
+  // Undo, redo and a choice end any gesture left open (a window that lost its mouse release),
+  // so steps never stay open for good.
+  gestureDepth_ = 0;
+  gestureText_.clear();
+  commit();
+}
+
 void EditHistory::commit() {
   if (closeTimer_) {
     scheduler_.cancel(*closeTimer_);
@@ -333,7 +341,7 @@ bool EditHistory::refusedBecauseLocked(EditArea area) {
 }
 
 bool EditHistory::undo(EditArea area) {
-  commit();
+  endGestures();
   if (refusedBecauseLocked(area)) return false;
   Track& t = track(area);
   if (t.position == 0) {
@@ -351,7 +359,7 @@ bool EditHistory::undo(EditArea area) {
 }
 
 bool EditHistory::redo(EditArea area) {
-  commit();
+  endGestures();
   if (refusedBecauseLocked(area)) return false;
   Track& t = track(area);
   if (t.position == t.steps.size()) {
@@ -368,7 +376,7 @@ bool EditHistory::redo(EditArea area) {
 }
 
 bool EditHistory::jumpTo(EditArea area, std::size_t position) {
-  commit();
+  endGestures();
   if (refusedBecauseLocked(area)) return false;
   Track& t = track(area);
   position = std::min(position, t.steps.size());
@@ -411,8 +419,8 @@ std::string EditHistory::redoText(EditArea area) const {
 // ---------------------------------------------------------------------------------------------
 // Items chosen, the bound, the lock.
 
-void EditHistory::chose(EditArea area, Choice choice) {
-  commit();
+void EditHistory::chose(EditArea area, ItemChoice choice) {
+  endGestures();
   Track& t = track(area);
   std::deque<Track>& kept = kept_[at(area)];
   if (t.choice.known() && !t.steps.empty()) {

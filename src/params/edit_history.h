@@ -47,12 +47,12 @@ EditArea editAreaOf(Mode mode);
 std::string_view areaName(EditArea area);
 
 // How an item was chosen: its bank select MSB, LSB and program number.
-struct Choice {
+struct ItemChoice {
   int msb = -1;
   int lsb = -1;
   int program = -1;
   bool known() const { return msb >= 0; }
-  friend bool operator==(const Choice&, const Choice&) = default;
+  friend bool operator==(const ItemChoice&, const ItemChoice&) = default;
 };
 
 // A stretch of one block, before and after a step.
@@ -123,12 +123,13 @@ class EditHistory final : public EditRecorder {
   bool redo(EditArea area);
   bool jumpTo(EditArea area, std::size_t position);
 
-  // Closes the steps still open (a gesture's own are closed by its end).
+  // Closes the steps still open, a gesture's too. Undo, redo, a jump and a choice also end the
+  // gestures still open.
   void commit();
   // Another item was chosen for the area: its history is put aside (when the choice is known)
   // and the chosen item's own comes back with every step ready to be redone, or a fresh one.
-  void chose(EditArea area, Choice choice);
-  Choice choice(EditArea area) const { return track(area).choice; }
+  void chose(EditArea area, ItemChoice choice);
+  ItemChoice choice(EditArea area) const { return track(area).choice; }
 
   // The bound: steps kept per item (1 at least); the oldest go first. The histories together
   // also keep within a memory budget: past it, the histories of items chosen earlier go
@@ -151,7 +152,7 @@ class EditHistory final : public EditRecorder {
 
  private:
   struct Track {
-    Choice choice;
+    ItemChoice choice;
     std::deque<EditStep> steps;
     std::size_t position = 0;
     std::size_t bytes = 0;  // the steps' bytes, as the budget counts them
@@ -171,6 +172,7 @@ class EditHistory final : public EditRecorder {
   const Track& track(EditArea area) const { return tracks_[at(area)]; }
   void capture(Open& open, const BlockRef& ref, std::size_t offset, std::size_t length);
   void close(EditArea area);
+  void endGestures();
   // Whole parameters that changed, in runs.
   std::vector<EditRun> changedFields(std::vector<EditRun> runs) const;
   std::string describe(const std::vector<EditRun>& runs) const;

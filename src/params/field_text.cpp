@@ -37,7 +37,7 @@ int byteAt(std::span<const Byte> block, std::size_t offset) {
   return offset < block.size() ? block[offset] : 0;
 }
 
-std::span<const Byte> bytesOf(std::span<const Byte> block, const Field& f) {
+std::span<const Byte> bytesOf(std::span<const Byte> block, const ParamField& f) {
   if (f.offset >= block.size()) return {};
   return block.subspan(f.offset, std::min(f.size, block.size() - f.offset));
 }
@@ -73,7 +73,7 @@ std::string effectCommonName(BlockId b, std::size_t o) {
   return "Output Select";
 }
 
-std::string effectValue(BlockId b, const Field& f, std::span<const Byte> block,
+std::string effectValue(BlockId b, const ParamField& f, std::span<const Byte> block,
                         const MfxCatalogue& catalogue) {
   const int type = byteAt(block, 0);
   const auto bytes = bytesOf(block, f);
@@ -118,7 +118,7 @@ std::string effectValue(BlockId b, const Field& f, std::span<const Byte> block,
   return text.empty() ? number(v) : std::string(text);
 }
 
-std::string systemValue(const BlockRef& ref, const Field& f, std::span<const Byte> block) {
+std::string systemValue(const BlockRef& ref, const ParamField& f, std::span<const Byte> block) {
   const auto bytes = bytesOf(block, f);
   int v = 0;
   for (Byte b : bytes) v = v * 16 + (bytes.size() > 1 ? (b & 0x0F) : b);
@@ -131,7 +131,7 @@ std::string systemValue(const BlockRef& ref, const Field& f, std::span<const Byt
 
 }  // namespace
 
-Field fieldAt(const BlockRef& ref, std::size_t offset) {
+ParamField fieldAt(const BlockRef& ref, std::size_t offset) {
   if (isEffect(ref.block)) {
     const std::size_t base = paramBase(ref.block);
     if (offset < base) return {offset, 1};
@@ -150,11 +150,11 @@ Field fieldAt(const BlockRef& ref, std::size_t offset) {
   return {offset, 1};
 }
 
-std::vector<Field> fieldsIn(const BlockRef& ref, std::size_t offset, std::size_t length) {
-  std::vector<Field> out;
+std::vector<ParamField> fieldsIn(const BlockRef& ref, std::size_t offset, std::size_t length) {
+  std::vector<ParamField> out;
   const std::size_t end = std::min(offset + length, sizeOf(ref));
   for (std::size_t at = offset; at < end;) {
-    const Field f = fieldAt(ref, at);
+    const ParamField f = fieldAt(ref, at);
     out.push_back(f);
     at = std::max(at + 1, f.offset + f.size);
   }
@@ -204,7 +204,7 @@ std::string blockLabel(const BlockRef& ref) {
   return item;
 }
 
-std::string fieldName(const BlockRef& ref, const Field& field, std::span<const Byte> block,
+std::string fieldName(const BlockRef& ref, const ParamField& field, std::span<const Byte> block,
                       const MfxCatalogue& catalogue) {
   const std::string label = blockLabel(ref);
   std::string name;
@@ -227,7 +227,7 @@ std::string fieldName(const BlockRef& ref, const Field& field, std::span<const B
   return label + " " + name;
 }
 
-std::string fieldValue(const BlockRef& ref, const Field& field, std::span<const Byte> block,
+std::string fieldValue(const BlockRef& ref, const ParamField& field, std::span<const Byte> block,
                        const MfxCatalogue& catalogue) {
   if (isEffect(ref.block)) return effectValue(ref.block, field, block, catalogue);
   if (ref.kind == ItemKind::kSystem) return systemValue(ref, field, block);

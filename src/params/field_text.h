@@ -14,27 +14,27 @@
 
 namespace quillon {
 
-struct Field {
+struct ParamField {
   std::size_t offset = 0;  // its first byte, in the block
   std::size_t size = 1;
-  friend bool operator==(const Field&, const Field&) = default;
+  friend bool operator==(const ParamField&, const ParamField&) = default;
 };
 
 // The field holding byte `offset` of a block.
-Field fieldAt(const BlockRef& ref, std::size_t offset);
+ParamField fieldAt(const BlockRef& ref, std::size_t offset);
 // The fields that bytes [offset, offset + length) of a block fall in, in order.
-std::vector<Field> fieldsIn(const BlockRef& ref, std::size_t offset, std::size_t length);
+std::vector<ParamField> fieldsIn(const BlockRef& ref, std::size_t offset, std::size_t length);
 
 // Where a block is, for people: "Patch", "Tone 2", "Key C2", "MFX", "Part 3", "Part 3 Tone 2"
 // (the patch of part 3 in a performance).
 std::string blockLabel(const BlockRef& ref);
 // "Tone 2 TVF Cutoff Freq", "MFX Rate", "Patch Type", "Part 3 Level". `block` is the whole
 // block: an effect parameter's name depends on its type.
-std::string fieldName(const BlockRef& ref, const Field& field, std::span<const Byte> block,
+std::string fieldName(const BlockRef& ref, const ParamField& field, std::span<const Byte> block,
                       const MfxCatalogue& catalogue);
 // The field's value as the windows show it ("64", "ON", "STEREO EQ", a name), or its number
 // where no text exists.
-std::string fieldValue(const BlockRef& ref, const Field& field, std::span<const Byte> block,
+std::string fieldValue(const BlockRef& ref, const ParamField& field, std::span<const Byte> block,
                        const MfxCatalogue& catalogue);
 
 }  // namespace quillon

@@ -99,7 +99,7 @@ void ModuleCheck::finish() {
     }
     const auto editor = readBlock(engine_.session.images, b.ref, 0, b.bytes.size());
     for (const ByteRange& r : differingFields(b.ref, 0, editor, b.bytes)) {
-      for (const Field& f : fieldsIn(b.ref, r.offset, r.length)) {
+      for (const ParamField& f : fieldsIn(b.ref, r.offset, r.length)) {
         const auto from = static_cast<std::ptrdiff_t>(f.offset);
         const auto to = static_cast<std::ptrdiff_t>(f.offset + f.size);
         if (std::equal(editor.begin() + from, editor.begin() + to, b.bytes.begin() + from)) {

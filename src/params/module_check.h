@@ -23,7 +23,7 @@ enum class CheckState : std::uint8_t { kIdle, kReading, kDone };
 // One parameter in which the module differs from the editor.
 struct CheckDifference {
   BlockRef ref;
-  Field field;
+  ParamField field;
   std::string name;    // "Tone 2 TVF Cutoff Freq"
   std::string editor;  // the editor's value text
   std::string module;  // the module's value text

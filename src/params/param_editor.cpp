@@ -82,7 +82,7 @@ void ParamEditor::chose(int setupOffset, int msb, int lsb, int program) {
                         : partSound(msb) == PartSound::kRhythm ? EditArea::kRhythm
                                                                : EditArea::kPatch;
   compare_.reset(area);
-  history_.chose(area, Choice{msb, lsb, program});
+  history_.chose(area, ItemChoice{msb, lsb, program});
 }
 
 bool ParamEditor::lockedOut(const BlockRef& ref) {

@@ -284,7 +284,36 @@ TEST(EditHistory, EachChosenItemKeepsItsOwnHistory) {
   // A rhythm set chosen leaves the patch's history alone.
   e.rig.engine.system.selectPatch(86, 64, 1);
   EXPECT_EQ(h.steps(EditArea::kPatch), 2u);
-  EXPECT_EQ(h.choice(EditArea::kRhythm), (Choice{86, 64, 1}));
+  EXPECT_EQ(h.choice(EditArea::kRhythm), (ItemChoice{86, 64, 1}));
+}
+
+TEST(EditHistory, UndoingAPartsSoundChoiceBringsBackTheSoundAsEdited) {
+  Editing e(Mode::kPerformance);
+  EditHistory& h = e.editor.history();
+  const BlockRef part1 = test::performance(BlockId::kPart, 0);
+  const BlockRef tone1 = {ItemKind::kPatch, 0, BlockId::kTone, 0};
+  e.poke(part1, 4, {87, 64, 5});
+  e.editor.SetTonePar(0, 0, 33);
+  e.rig.clock.advance(kStep);
+  e.editor.SetPartPatch(0, 87, 64, 6);
+  e.rig.clock.advance(kStep);
+  ASSERT_EQ(h.steps(EditArea::kPerformance), 2u);
+  EXPECT_EQ(h.undoText(EditArea::kPerformance), "Part 1 Sound 87 64 5 \u2192 87 64 6");
+  e.poke(tone1, 0, {99});  // the new sound, as the module sent it
+
+  e.rig.tap.sent.clear();
+  ASSERT_TRUE(h.undo(EditArea::kPerformance));
+  EXPECT_EQ(e.image(part1, 4, 3), bytes({87, 64, 5}));
+  EXPECT_EQ(e.image(tone1, 0, 1), bytes({33}));
+  // The part's bank select first, then the sound's blocks as the editor had them.
+  const auto sent = e.sent();
+  ASSERT_GT(sent.size(), 2u);
+  EXPECT_EQ(sent[0].data, bytes({87, 64, 5}));
+  EXPECT_EQ(moduleHas(e, tone1, 0, 1), bytes({33}));
+  // Redo brings the new sound back as it arrived.
+  ASSERT_TRUE(h.redo(EditArea::kPerformance));
+  EXPECT_EQ(e.image(tone1, 0, 1), bytes({99}));
+  EXPECT_EQ(moduleHas(e, part1, 4, 3), bytes({87, 64, 6}));
 }
 
 TEST(EditHistory, StepsAreNamedByParameterAndValues) {
