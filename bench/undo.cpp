@@ -81,11 +81,12 @@ void undoLargestStep() {
     redoCpu += cpuSeconds() - start;
     s.clock.runUntilIdle();
   }
+  std::size_t stepBytes = 0;
+  for (const EditRun& r : h.step(EditArea::kRhythm, 0).runs) stepBytes += r.before.size();
   std::printf(
-      "undo of a rhythm-set paste (%zu fields)  %8.2f ms CPU  (%zu data sets, %zu bytes "
+      "undo of a rhythm-set paste (%zu bytes)  %8.2f ms CPU  (%zu data sets, %zu bytes "
       "queued; rhythm windows open)\n",
-      s.editor.history().step(EditArea::kRhythm, 0).runs.size(), undoCpu / kRounds * 1e3, messages,
-      bytes);
+      stepBytes, undoCpu / kRounds * 1e3, messages, bytes);
   std::printf("redo of the same step                   %8.2f ms CPU\n", redoCpu / kRounds * 1e3);
 }
 
