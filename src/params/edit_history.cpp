@@ -71,7 +71,7 @@ void EditHistory::editing(const BlockRef& ref, std::size_t offset, std::size_t l
   std::optional<Open>& open = open_[at(*area)];
   const Micros now = scheduler_.now();
   if (!open) {
-    open.emplace();
+    open = Open{};
     open->first = now;
     open->gesture = gestureDepth_ > 0;
     open->text = gestureText_;
