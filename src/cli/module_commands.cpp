@@ -501,18 +501,23 @@ int restore(const Args& given, std::ostream& out, std::ostream& err, const Confi
       }
     }
   }
-  std::size_t good = 0, unchecked = 0;
+  std::size_t good = 0;
+  ItemList unchecked;  // named together, in runs
   for (const ItemCheck& check : checks) {
     if (check.verdict == Verdict::kVerified) ++good;
-    if (check.verdict == Verdict::kNotChecked) ++unchecked;
+    if (check.verdict == Verdict::kNotChecked) {
+      unchecked.emplace_back(check.kind, check.index);
+      continue;
+    }
     if (check.verdict == Verdict::kVerified && quiet) continue;
     out << describeCheck(check) << "\n";
   }
+  if (!unchecked.empty()) out << "Not checked: " << describeItems(unchecked) << "\n";
   if (const auto& from = c.engine->verifier.silentFrom()) {
     err << "quillon-cli: no answer from the module since " << toHex(*blockAddress(*from)) << " ("
         << describe(*from) << "): the read-back ended\n";
   }
-  if (stopped) out << "Stopped: " << unchecked << " items not checked.\n";
+  if (stopped) out << "Stopped: " << unchecked.size() << " items not checked.\n";
   const bool all = good == checks.size();
   out << (all ? "All " : "") << good << " of " << checks.size() << " items verified\n";
   damagedNote();

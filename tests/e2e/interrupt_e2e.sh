@@ -7,7 +7,7 @@
 #   nothing back and exits 1;
 # - Ctrl+C while "Reading back" exits 1 and calls the items not read back "not checked";
 # - a module killed while "Reading back" ends the restore within its time-outs, naming the
-#   block that got no answer;
+#   block that got no answer; killed while "Sending", nothing is called verified;
 # - Ctrl+C during backup --partial writes only the items that arrived whole, names the rest,
 #   and restoring that file changes nothing else on a module;
 # - a file with two data sets for the same bytes leaves the later ones on the module;
@@ -50,7 +50,7 @@ wait_line() {
 }
 
 # finish <pid> <seconds> <what>: sets `status` to the exit status of a command that must end
-# within a bound.
+# within a bound, and `took` to the seconds it took.
 finish() {
   local pid=$1 limit=$2 what=$3 start
   start=$(date +%s)
@@ -61,6 +61,7 @@ finish() {
     fi
     sleep 0.1
   done
+  took=$(( $(date +%s) - start ))
   status=0
   wait "$pid" || status=$?
 }
@@ -102,7 +103,8 @@ wait_line "$work/read-stop.log" "^Reading back [1-9][0-9]*%" "the read-back to p
 kill -INT "$cli_pid"
 finish "$cli_pid" 20 "a restore stopped while reading back"
 [ "$status" = 1 ] || fail "a restore stopped while reading back exited $status"
-grep -q " not checked$" "$work/read-stop.log" || fail "no item was called not checked"
+grep -q "^Not checked: .*User Patch: [0-9-]*" "$work/read-stop.log" \
+  || fail "the items not read back were not named"
 grep -q "^Stopped: [0-9]* items not checked" "$work/read-stop.log" || fail "no word of the stop"
 if grep -q "^All [0-9]* of\|blocks again" "$work/read-stop.log"; then
   fail "a stopped read-back was called verified or repaired"
@@ -120,7 +122,21 @@ finish "$cli_pid" 30 "a restore from a module that went away"
 [ "$status" = 1 ] || fail "a restore from a module that went away exited $status"
 grep -q "no answer from the module since [0-9A-F ]* (.*): the read-back ended" "$work/gone.log" \
   || fail "the block that got no answer was not named"
+echo "interrupt_e2e: the read-back ended $took s after the module went away"
 if grep -q "^All [0-9]* of" "$work/gone.log"; then fail "a module that went away was verified"; fi
+
+# The module killed while sending: the rest goes nowhere, and nothing is called verified.
+module xv-g
+module_pid=${pids[-1]}
+"$cli" restore "$work/all.syx" --api jack --gap 5 --baud 0 --window 8 --port xv-g --no-backup \
+  >"$work/gone-sending.log" 2>&1 &
+cli_pid=$!
+wait_line "$work/gone-sending.log" "^Sending [1-9][0-9]*%" "the sending to pass 5 %" "$cli_pid"
+kill -KILL "$module_pid"
+finish "$cli_pid" 90 "a restore to a module that went away while sending"
+[ "$status" = 1 ] || fail "a restore to a module that went away while sending exited $status"
+grep -q "^0 of [0-9]* items verified" "$work/gone-sending.log" \
+  || fail "items were called verified by a module that had gone"
 
 # 4. Ctrl+C during a partial backup: only whole items go into the file, the rest is named,
 # and restoring it into another module changes nothing the backup did not hold.
