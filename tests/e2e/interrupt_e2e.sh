@@ -118,6 +118,7 @@ module_pid=${pids[-1]}
 cli_pid=$!
 wait_line "$work/gone.log" "^Reading back [1-9][0-9]*%" "the read-back to pass 5 %" "$cli_pid"
 kill -KILL "$module_pid"
+{ wait "$module_pid"; } 2>/dev/null || true
 finish "$cli_pid" 30 "a restore from a module that went away"
 [ "$status" = 1 ] || fail "a restore from a module that went away exited $status"
 grep -q "no answer from the module since [0-9A-F ]* (.*): the read-back ended" "$work/gone.log" \
@@ -133,6 +134,7 @@ module_pid=${pids[-1]}
 cli_pid=$!
 wait_line "$work/gone-sending.log" "^Sending [1-9][0-9]*%" "the sending to pass 5 %" "$cli_pid"
 kill -KILL "$module_pid"
+{ wait "$module_pid"; } 2>/dev/null || true
 finish "$cli_pid" 90 "a restore to a module that went away while sending"
 [ "$status" = 1 ] || fail "a restore to a module that went away while sending exited $status"
 grep -q "^0 of [0-9]* items verified" "$work/gone-sending.log" \
