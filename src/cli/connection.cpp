@@ -47,6 +47,15 @@ void CliViews::windowAction(const WindowAction& action) {
   }
 }
 
+void CliViews::blockArrived(const BlockRef& ref, Refresh) {
+  if (const auto address = blockAddress(ref)) arrived_.insert(address->number());
+}
+
+bool CliViews::arrived(const BlockRef& ref) const {
+  const auto address = blockAddress(ref);
+  return address && arrived_.count(address->number()) > 0;
+}
+
 bool drainBeforeExit(EventLoop& loop, PacedOutput& output, std::ostream& out, Micros limit) {
   const auto state = output.queued();
   if (state.messages == 0) return true;

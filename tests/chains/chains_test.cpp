@@ -274,6 +274,9 @@ TEST(Reliability, RetriesCarryABankThroughLostAnswers) {
     model.seed = 11;
     ExchangeSettings settings;
     settings.window = c.window;
+    // At 5 % one request in 8,000 loses three answers in a row, and the job asks 3,800: two
+    // more retries keep the dice from ending it.
+    settings.retries = 4;
     Rig rig(model, settings);
     test::fillRandom(rig.module.memory().XV_UserData, 8);
     test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, 0);
@@ -310,6 +313,59 @@ TEST(Reliability, AskingAheadKeepsTheCableFromTheModuleBusy) {
     EXPECT_LT(took, limit * c.atMost) << "window " << c.window;
     EXPECT_EQ(rig.tap.requested().size(), 128u * 92u);
   }
+}
+
+TEST(Reliability, ALostAnswerHoldsUpNoOtherRequest) {
+  // The rhythm bank, with requests asked ahead: while a lost answer is asked again, the other
+  // requests go on.
+  auto receive = [](const LinkModel& model, const ExchangeSettings& settings, bool loseOne) {
+    Rig rig(model, settings);
+    test::fillRandom(rig.module.memory().XV_UserData, 4);
+    if (loseOne) {
+      // The first answer for rhythm 1's tone key 31.
+      const Address lost = *blockAddress({ItemKind::kUserRhythm, 0, BlockId::kRhythmTone, 10});
+      auto done = std::make_shared<bool>(false);
+      rig.link.setFault([lost, done](std::span<const Byte> answer) {
+        const Parsed p = parseExclusive(answer);
+        if (*done || !p.message || !(p.message->address == lost)) return VirtualLink::Fault::kNone;
+        *done = true;
+        return VirtualLink::Fault::kDrop;
+      });
+    }
+    BulkReceive job(rig.session, rig.engine.exchange);
+    job.choose(BulkChoice::kRhythmBank);
+    job.start();
+    EXPECT_TRUE(rig.run());
+    EXPECT_EQ(job.state().status, "Received!") << "window " << settings.window;
+    for (int n = 0; n < 4; ++n) {
+      EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserRhythm, n),
+                readItem(rig.module.memory(), ItemKind::kUserRhythm, n));
+    }
+    return static_cast<double>(rig.clock.now().count()) / 1e6;
+  };
+
+  // On a DIN cable one lost answer costs less than its time-out (1.5 s): the requests behind
+  // it go on while it waits, and the pace of the rest of the job stays.
+  ExchangeSettings wide;
+  wide.window = 8;
+  const double clean = receive(LinkModel::din(), wide, false);
+  const double oneLost = receive(LinkModel::din(), wide, true);
+  EXPECT_LT(oneLost, clean + 1.0) << clean << " s without a loss";
+
+  // A software module that loses one answer in twenty (a short time-out, more retries): asking
+  // ahead still pays.
+  LinkModel lossy;
+  lossy.replyLatency = std::chrono::milliseconds(1);
+  lossy.dropAnswers = 0.05;
+  lossy.seed = 5;
+  ExchangeSettings settings;
+  settings.answerTimeout = std::chrono::milliseconds(300);
+  settings.retries = 5;
+  const double oneAtATime = receive(lossy, settings, false);
+  settings.window = 8;
+  const double ahead = receive(lossy, settings, false);
+  EXPECT_LT(ahead, oneAtATime * 0.4)
+      << ahead << " s asking ahead, " << oneAtATime << " s one at a time";
 }
 
 TEST(Reliability, AnAnswerlessModuleEndsTheChainWithinItsTimeOuts) {
