@@ -39,6 +39,26 @@ wait_for() {  # wait_for <what> <command...>
   return 1
 }
 
-jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
+# Not real-time (-r: the tests run where real-time scheduling is not granted), so on a busy
+# machine a client may be woken late. A client that has not finished its cycle when the next one
+# starts misses it, and the MIDI events of that cycle are lost to it: with 256 frames (5 ms) a
+# build running beside the tests cost about 4 % of the messages. A period of 2048 frames (43 ms)
+# leaves a late client that much more time (no loss seen under the same load); what it adds to
+# each answer's way is small beside the time-outs. (The synchronous mode, -S, loses nothing to a
+# late client but stalls the whole server when one is killed, as the tests do.)
+# E2E_JACK_PERIOD chooses another period, e.g. 256 to see the tests through a lossy server.
+settled() {  # settled <file>: waits until a recorder's log has stopped growing (30 s at most)
+  local size=-1
+  for _ in $(seq 60); do
+    local now
+    now=$(stat -c %s "$1" 2>/dev/null || echo 0)
+    [ "$now" = "$size" ] && return 0
+    size=$now
+    sleep 0.5
+  done
+}
+
+jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p "${E2E_JACK_PERIOD:-2048}" \
+  >"$work/jackd.log" 2>&1 &
 pids+=($!)
 wait_for "the JACK server" jack_lsp
