@@ -1,4 +1,4 @@
-// One MIDI port, input or output. Implemented by the RtMidi adapter and by the virtual
+// One MIDI port, input or output. Implemented by the system port adapter and by the virtual
 // module's link. Input arrives on any thread into the port's inbox; the owner is woken and
 // drains the inbox on its own thread, where the input handler runs.
 #pragma once

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end over a real JACK server: xv-module serves the virtual module on JACK ports, a
-# client asks it for the temporary patch common through the RtMidi adapter and must receive
+# client asks it for the temporary patch common through the system port adapter and must receive
 # the 79 bytes; jack_midi_dump, an independent program, records the client's output, and the
 # bytes it saw must be the bytes the client says it sent.
 #   jack_e2e.sh <xv-module> <rtmidi_client>
@@ -14,6 +14,10 @@ client=$2
 module_pid=$!
 pids+=($module_pid)
 wait_for "xv-module's ports" sh -c "jack_lsp | grep -q 'xv-module.*:out'"
+# Both on one JACK client: a second client of the same program may never be run by the server
+# when another program's client leaves while it opens, and then its port passes nothing.
+jack_lsp | grep -qx 'xv-module:in' && jack_lsp | grep -qx 'xv-module:out' \
+  || { echo "jack_e2e: xv-module's ports are not both on its one client"; jack_lsp; exit 1; }
 
 stdbuf -oL jack_midi_dump -a recorder >"$work/dump.log" 2>&1 &
 pids+=($!)

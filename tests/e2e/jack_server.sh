@@ -23,8 +23,19 @@ export JACK_NO_AUDIO_RESERVATION=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  # The clients first, then the server once it has seen them go: a server stopped while it
+  # still holds a client that has gone waits seconds for it.
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 1; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  for _ in $(seq 30); do
+    [ "$(jack_lsp 2>/dev/null | grep -vc '^system:')" = 0 ] && break
+    sleep 0.1
+  done
+  kill "${pids[0]}" 2>/dev/null || true
+  wait "${pids[0]}" 2>/dev/null || true
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT

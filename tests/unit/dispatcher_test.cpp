@@ -227,6 +227,43 @@ TEST(Identity, AClosedOutputIsNotAskedAgain) {
   EXPECT_EQ(rig.views.last(StatusTarget::kConnection), "OFF-LINE");
 }
 
+TEST(Identity, ASilentPart17IsAskedOnceMoreEachTimeWithTheProbesOwnShortTimeOut) {
+  // A module answers part 17 only when it has 32 parts: one lost answer must not make it look
+  // like a 16-part one, and a 16-part module is not kept waiting for the long answer time-out.
+  struct Case {
+    int lostAnswers;
+    int expected;
+  };
+  for (const Case c : {Case{0, 16}, Case{1, 32}}) {
+    Rig rig(LinkModel::din(), ExchangeSettings{.answerTimeout = 1500ms});
+    rig.module.setPartCount(c.expected);
+    int lost = c.lostAnswers;
+    rig.link.setFault([&](std::span<const Byte> answer) {
+      const bool part17 = answer.size() > 6 && answer[5] == kCommandDT1 && answer[6] == 0x15;
+      if (part17 && lost > 0) {
+        --lost;
+        return ModuleServer::Fault::kDrop;
+      }
+      return ModuleServer::Fault::kNone;
+    });
+    rig.engine.identity.Test();
+    std::optional<Micros> told;
+    for (int step = 0; step < 300 && !told; ++step) {
+      rig.clock.advance(10ms);
+      for (const WindowAction& a : rig.views.actions) {
+        if (a.action == Action::kPartCount) told = rig.clock.now();
+      }
+    }
+    ASSERT_TRUE(told.has_value()) << c.expected;
+    EXPECT_EQ(rig.session.partCount(), c.expected);
+    EXPECT_LT(*told, 1200ms) << "the probe waited for the long answer time-out";
+    const auto asked = std::count_if(
+        rig.tap.sent.begin(), rig.tap.sent.end(),
+        [](const Message& m) { return m.size() > 6 && m[5] == kCommandRQ1 && m[6] == 0x15; });
+    EXPECT_EQ(asked, 2) << c.expected;
+  }
+}
+
 TEST(Identity, ShortMessagesShowOnTheKeyboardMonitor) {
   Rig rig;
   rig.engine.dispatcher.onModuleInput(Message{0x92, 60, 100});
