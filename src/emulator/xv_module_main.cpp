@@ -139,15 +139,24 @@ int main(int argc, char** argv) {
   // while it changes: a module that hears nothing says so.
   std::function<void()> report;
   std::string lastReport;
+  std::uint64_t lastCycles = 0;
   report = [&] {
     const std::size_t arrived = server.stats().arrived;
-    const std::string text =
-        arrived == 0
-            ? "xv-module: nothing has arrived on " + in.openName() + " yet"
-            : "xv-module: " + std::to_string(arrived) + " messages in, " + std::to_string(sent) +
-                  " answers out, " + std::to_string(server.held(loop.now())) + " requests held, " +
-                  std::to_string(answering) + " answers waiting to leave";
-    if (text != lastReport || arrived == 0) trace(text);
+    std::string text = arrived == 0
+                           ? "xv-module: nothing has arrived on " + in.openName() + " yet"
+                           : "xv-module: " + std::to_string(arrived) + " messages in, " +
+                                 std::to_string(sent) + " answers out, " +
+                                 std::to_string(server.held(loop.now())) + " requests held, " +
+                                 std::to_string(answering) + " answers waiting to leave";
+    if (const std::size_t waiting = in.waiting(); waiting > 0) {
+      text += ", " + std::to_string(waiting) + " messages not yet read";
+    }
+    // A JACK client the server no longer runs passes nothing either way.
+    const std::uint64_t cycles = in.cycles();
+    const bool stalled = in.backendName() == "jack" && cycles == lastCycles;
+    lastCycles = cycles;
+    if (stalled) text += "; the JACK server has not run this program's ports for 5 s";
+    if (text != lastReport || arrived == 0 || stalled) trace(text);
     lastReport = text;
     loop.after(std::chrono::seconds(5), report);
   };
