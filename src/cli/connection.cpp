@@ -141,14 +141,15 @@ bool Connection::open(const ConnectOptions& options, std::ostream& err) {
   return true;
 }
 
-bool Connection::identify(std::chrono::milliseconds timeout) {
-  for (int attempt = 0; attempt < 2 && !engine->identity.online(); ++attempt) {
-    engine->identity.Test();
-    runUntil([&] { return engine->identity.online(); }, timeout);
-  }
+bool Connection::identify() {
+  // The identity exchange asks again with growing pauses until it gives up.
+  engine->identity.Test();
+  runUntil([&] { return engine->identity.online() || engine->identity.gaveUp(); },
+           kIdentityPatience + std::chrono::seconds(5));
   if (!engine->identity.online()) return false;
-  // The part count is learnt from the module, or set.
-  runUntil([&] { return views.partCount.has_value(); }, std::chrono::seconds(2));
+  // The part count is learnt from the module (part 17 is asked twice at most, each with a short
+  // time-out), or set.
+  runUntil([&] { return views.partCount.has_value(); }, std::chrono::seconds(5));
   // The setup block asked after the reply.
   runUntil([&] { return !engine->exchange.waiting(); }, std::chrono::seconds(6));
   return true;

@@ -60,8 +60,9 @@ class Connection {
 
   // Opens the ports; false with the reason told to `err`.
   bool open(const ConnectOptions& options, std::ostream& err);
-  // Asks who the module is and how many parts it has; false when it does not answer.
-  bool identify(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+  // Asks who the module is and how many parts it has; false when it does not answer (the
+  // request is asked again for about 10 s) or on Ctrl+C.
+  bool identify();
   // Runs the loop until `done` says so or `limit` passes; false at the limit or on Ctrl+C.
   bool runUntil(const std::function<bool()>& done, Micros limit);
   // Lets what is queued for the module leave (a second Ctrl+C drops it, and says what).

@@ -329,7 +329,8 @@ void Exchange::armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros 
     if (o.request.address.number() != address || o.serial != serial) continue;
     cancelTimer(o);
     o.timerArmed = true;
-    o.timer = scheduler_.after(lastByte + settings_.answerTimeout,
+    // A probe waits for its own time-out, every other request for the settings' one.
+    o.timer = scheduler_.after(lastByte + (o.probeDone ? o.timeout : settings_.answerTimeout),
                                [this, address] { onTimeout(address); });
     return;
   }

@@ -1,4 +1,4 @@
-// One MIDI port, input or output. Implemented by the RtMidi adapter and by the virtual
+// One MIDI port, input or output. Implemented by the system port adapter and by the virtual
 // module's link. Input arrives on any thread into the port's inbox; the owner is woken and
 // drains the inbox on its own thread, where the input handler runs.
 #pragma once
@@ -72,6 +72,7 @@ class MidiPort {
   void setInputHandler(InputHandler handler) { input_ = std::move(handler); }
   void setErrorHandler(ErrorHandler handler) { error_ = std::move(handler); }
   // Called from whichever thread posted input, once per message; the owner schedules drain().
+  // Called at once, on the caller's thread, when input is already waiting.
   void setWakeHandler(WakeHandler handler);
 
   // Short messages whose status byte is blocked are dropped on arrival. Exclusive messages

@@ -66,8 +66,15 @@ int main(int argc, char** argv) {
   const int out = portOf(app.setup.outputNames(), client);
   if (in < 0 || out < 0) return fail("no port of " + client);
   app.setup.enable(in, out, -1, false, false);
-  if (!waitFor([&] { return app.engine.identity.online(); }, 10000)) {
+  // The program asks again while no answer comes, for about 10 s.
+  if (!waitFor([&] { return app.engine.identity.online() || app.engine.identity.gaveUp(); },
+               30000) ||
+      !app.engine.identity.online()) {
     return fail("the module did not answer the identity request");
+  }
+  if (app.engine.identity.asked() > 1) {
+    std::cout << "the identity request was asked " << app.engine.identity.asked() << " times"
+              << std::endl;
   }
   auto idle = [&] {
     return waitFor(
@@ -105,11 +112,19 @@ int main(int argc, char** argv) {
   const auto address = parameterAddress(tone, 73);
   std::cout << "cutoff of tone 1 set to " << cutoff << " at " << toHex(*address) << std::endl;
 
-  // The module's memory, read back: the image forgets the value, the module's answer brings it.
-  writeBlock(app.session.images, tone, 73, std::vector<Byte>{static_cast<Byte>(old)});
-  app.engine.exchange.ask(blockRequest(tone.kind, tone.index, 0x20, tone.repeat));
-  const bool back = waitFor([&] { return app.params.valueAt(tone, 73) == cutoff; }, 5000);
+  // The module's memory, read back: the image forgets the value (a third value stands in its
+  // place), the module's answer brings it. Asked outside any operation, so nothing asks again:
+  // the test does, while no answer comes.
+  const int forgotten = (old + 64) % 128;
+  writeBlock(app.session.images, tone, 73, std::vector<Byte>{static_cast<Byte>(forgotten)});
+  bool back = false;
+  for (int ask = 0; ask < 5 && !back; ++ask) {
+    app.engine.exchange.ask(blockRequest(tone.kind, tone.index, 0x20, tone.repeat));
+    back = waitFor([&] { return app.params.valueAt(tone, 73) != forgotten; }, 2000);
+  }
   std::cout << "the module answers " << app.params.valueAt(tone, 73) << std::endl;
   main.close();
-  return back ? 0 : fail("the module does not hold the new cutoff");
+  if (!back) return fail("the module did not answer the request for the tone");
+  return app.params.valueAt(tone, 73) == cutoff ? 0
+                                                : fail("the module does not hold the new cutoff");
 }
