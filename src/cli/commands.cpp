@@ -144,7 +144,7 @@ int demo(const Args& given, std::ostream& out, std::ostream& err) {
   out << "\nTalking to the virtual module over a modelled MIDI cable (31,250 baud, 5 ms):\n";
   EventLoop loop;
   VirtualModule module;
-  module.initialiseNames();
+  module.initialiseSounds();
   VirtualLink link(loop, module, LinkModel::din());
   drainOn(loop, link.input());
   ConsoleViews views(out);
