@@ -40,6 +40,7 @@ struct AppOptions {
   MidiApi api = MidiApi::kDefault;         // --api
   std::optional<std::string> screenshots;  // --screenshots DIR
   bool exitWhenShown = false;              // --exit-when-shown: print the time and exit
+  bool verbose = false;                    // --verbose: the MIDI libraries' messages too
 };
 // Options come first; the rest is the command line. Nothing when an option is malformed
 // (error says why).
@@ -107,6 +108,8 @@ class Application : public QObject {
   void waitIdleForScreenshots();
   bool drainOutput();
   AppOptions options_;
+  // What the chosen MIDI API lacks ("No ALSA sequencer and no JACK server"), or empty.
+  std::string missingMidi_;
   std::string dataDir_;
   std::optional<InstanceLock> lock_;
   std::unique_ptr<PlayerKeys> playerKeys_;

@@ -2,7 +2,11 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <iostream>
+#include <sstream>
 #include <vector>
+
+#include "midi/midi_systems.h"
 
 namespace quillon {
 namespace {
@@ -20,10 +24,33 @@ RtMidi::Api toRtApi(MidiApi api) {
 }
 
 // RtMidi reports errors to this callback instead of throwing once it is set; warnings too.
+// Both go to the MIDI library messages; an error is also the port's error.
 void onRtError(RtMidiError::Type type, const std::string& text, void* self) {
+  addMidiLibraryMessage("RtMidi: " + text, false);
   if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
   *static_cast<std::string*>(self) = text;
 }
+
+// While a back end is made, before a callback can be set, RtMidi writes its complaints to
+// standard error: they become MIDI library messages instead. Window thread, before any MIDI
+// thread runs.
+class CaptureStandardError {
+ public:
+  CaptureStandardError() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~CaptureStandardError() {
+    std::cerr.rdbuf(old_);
+    std::string line;
+    while (std::getline(text_, line)) {
+      if (!line.empty()) addMidiLibraryMessage("RtMidi: " + line);
+    }
+  }
+  CaptureStandardError(const CaptureStandardError&) = delete;
+  CaptureStandardError& operator=(const CaptureStandardError&) = delete;
+
+ private:
+  std::stringstream text_;
+  std::streambuf* old_;
+};
 
 }  // namespace
 
@@ -52,6 +79,7 @@ RtMidiPort::RtMidiPort(Direction direction, MidiApi api, std::string clientName)
   const std::vector<RtMidi::Api> tries =
       api == MidiApi::kDefault ? std::vector<RtMidi::Api>{RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}
                                : std::vector<RtMidi::Api>{toRtApi(api)};
+  const CaptureStandardError capture;
   for (RtMidi::Api rtApi : tries) {
     try {
       if (direction == Direction::kInput) {

@@ -524,6 +524,35 @@ TEST_F(PatchWindows, ChoosingAPatchSelectsItAndReceivesItUnlessItIsGm) {
   EXPECT_TRUE(patch->PC_CmA(0)->isEnabled());
 }
 
+TEST_F(PatchWindows, AUserPatchChosenLoadsItAndAPresetNamesTheTemporaryPatch) {
+  auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(names::Bn_PATCH));
+  auto* patch = dynamic_cast<F_Patch*>(main().panel(names::F_Patch));
+  ASSERT_NE(banks, nullptr);
+  const BlockRef temporary{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+  auto editorName = [&] { return itemName(readBlock(app->session.images, temporary, 0, 12)); };
+  // USER 003: the module copies the user patch into its temporary patch; it arrives whole.
+  banks->showBank(0);
+  banks->PCGrid()->setCurrentCell(2, 2);
+  settle();
+  const BlockRef user{ItemKind::kUserPatch, 2, BlockId::kCommon, 0};
+  EXPECT_EQ(readBlock(app->session.images, temporary, 0, 79), moduleBytes(user, 0, 79));
+  EXPECT_EQ(patch->PatchName()->text().trimmed(), q(itemName(moduleBytes(user, 0, 12))).trimmed());
+  EXPECT_FALSE(main().noticeLabel()->isVisible());
+  // PR-A 002: the module holds no factory data; its temporary patch takes the name, and the
+  // editor says so once.
+  banks->showBank(1);
+  banks->PCGrid()->setCurrentCell(1, 2);
+  settle();
+  EXPECT_EQ(editorName(), "Bright Piano");
+  EXPECT_EQ(patch->PatchName()->text().trimmed(), QStringLiteral("Bright Piano"));
+  EXPECT_TRUE(main().noticeLabel()->text().contains(QStringLiteral("no factory sounds")));
+  main().notice({});
+  banks->PCGrid()->setCurrentCell(2, 2);
+  settle();
+  EXPECT_EQ(editorName(), "Classique   ");
+  EXPECT_TRUE(main().noticeLabel()->text().isEmpty());
+}
+
 TEST_F(PatchWindows, ANameScanShowsEachUserNameInTheBankWindow) {
   auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(names::Bn_PATCH));
   banks->showBank(0);

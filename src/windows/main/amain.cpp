@@ -151,6 +151,18 @@ void AMAIN::load() {
   // The module chose a performance while another mode is shown: the performance view.
   app_.views.onAction(Action::kSwitchToPerformance, this,
                       [this](const WindowAction&) { viewSwitch(1); });
+  // A factory sound chosen while the virtual module answers: it can only take the name, and
+  // the musician is told so once.
+  auto factoryChoice = [this](const WindowAction& a) {
+    const bool user = a.b == 0 && (a.a == 85 || a.a == 86 || a.a == 87);
+    if (user || toldNoFactorySounds_ || !app_.out.extraOpen()) return;
+    toldNoFactorySounds_ = true;
+    notice(
+        QStringLiteral("The virtual module holds no factory sounds: it takes the chosen "
+                       "sound's name and keeps its own values"));
+  };
+  app_.views.onAction(Action::kShowPatch, this, factoryChoice);
+  app_.views.onAction(Action::kShowPerformance, this, factoryChoice);
 
   // The setup window loads hidden: it opens the ports and sends the first identity request.
   midiSetup_ = new MIDI_IOI(app_, this);
@@ -268,6 +280,10 @@ void AMAIN::buildStatusBar() {
     }
     Stat_[n] = label;
   }
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("Notice"));
+  notice_->hide();
+  statusBar()->addPermanentWidget(notice_);
   Stat_[0]->setText(QStringLiteral("OFF-LINE"));
   const std::pair<StatusTarget, std::size_t> targets[] = {{StatusTarget::kConnection, 0},
                                                           {StatusTarget::kKeyboard, 1},
@@ -278,6 +294,12 @@ void AMAIN::buildStatusBar() {
       label->setText(QString::fromStdString(std::string(text)));
     });
   }
+}
+
+void AMAIN::notice(const QString& text) {
+  notice_->setText(text);
+  notice_->setAccessibleName(text);
+  notice_->setVisible(!text.isEmpty());
 }
 
 void AMAIN::registerPanel(const std::string& name, QWidget* p) {

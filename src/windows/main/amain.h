@@ -50,6 +50,10 @@ class AMAIN final : public QMainWindow {
   QWidget* panel(const std::string& name) const;
   QWidget* toolWindow(const std::string& name) const;
 
+  // A notice at the right of the status bar that stays until the next one (what the program
+  // uses instead of a missing MIDI system, that the virtual module holds no factory sounds).
+  void notice(const QString& text);
+  QLabel* noticeLabel() const { return notice_; }
   // The status bar's panels 1-4 and the sent label.
   QLabel* statusPanel(int n) const { return Stat_[static_cast<std::size_t>(n - 1)]; }
   QLabel* SpyLab() const { return SpyLab_; }
@@ -96,6 +100,7 @@ class AMAIN final : public QMainWindow {
   VPiano* piano_ = nullptr;
   QLabel* SpyLab_ = nullptr;
   std::array<QLabel*, 4> Stat_{};
+  QLabel* notice_ = nullptr;
   std::array<QToolButton*, 4> SSBAR_{};
   std::map<std::string, QPointer<QWidget>> panels_;
   std::map<std::string, QPointer<QWidget>> tools_;
@@ -106,6 +111,7 @@ class AMAIN final : public QMainWindow {
   MidiMenu* midiMenu_ = nullptr;
   int view_ = -1;
   bool closing_ = false;
+  bool toldNoFactorySounds_ = false;
 };
 
 }  // namespace quillon
