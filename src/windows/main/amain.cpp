@@ -132,6 +132,7 @@ void AMAIN::load() {
   scroll_->setObjectName(QStringLiteral("FrameScroll"));
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
+  scroll_->setFocusPolicy(Qt::NoFocus);  // keys go on to the panels and the player
   frame_ = new PanelFrame(scroll_, [this] { return view_; });
   frame_->setObjectName(QStringLiteral("Frame"));
   frame_->setMinimumSize(twips(this, 12000), twips(this, 5400));
