@@ -21,6 +21,7 @@
 #include "emulator/virtual_module_file.h"
 #include "files/data_dir.h"
 #include "files/image_files.h"
+#include "midi/midi_systems.h"
 #include "windows/main/amain.h"
 #include "windows/main/zzz_intro.h"
 #include "windows/midi/midi_ioi.h"
@@ -30,6 +31,10 @@ namespace {
 
 std::unique_ptr<MidiPort> systemPort(const AppOptions& o, MidiPort::Direction d) {
   if (!o.systemMidi) return std::make_unique<SilentPort>(d, std::vector<std::string>{});
+  // The MIDI libraries speak through the program: kept for the command log, printed only
+  // with --verbose.
+  routeMidiLibraryMessages();
+  setMidiLibraryEcho(o.verbose);
   return std::make_unique<RtMidiPort>(d, o.api, "Quillon");
 }
 
@@ -127,6 +132,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
       o.exitWhenShown = true;
     } else if (a == "--queue-user-writes") {
       o.queueUserWrites = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else {
       rest.push_back(a);
     }
@@ -148,6 +155,8 @@ Application::Application(AppOptions options)
       platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
     setMessagesToStream(true);
   }
+  if (options_.systemMidi)
+    missingMidi_ = missingMidiSystems(options_.api, probeMidiSystems(options_.api));
   session.setOutput(&paced);
   engine.listenTo(in);
   for (MidiPort* p : {static_cast<MidiPort*>(&in), static_cast<MidiPort*>(&keyboard)}) {
@@ -177,6 +186,7 @@ Application::Application(AppOptions options)
 }
 
 Application::~Application() {
+  module.setFactoryNames(nullptr);
   delete main_.data();
   delete splash_.data();
 }
@@ -227,6 +237,8 @@ bool Application::start() {
   skipErrors([&] {
     catalogue = std::make_unique<BankCatalogue>(session.userNames, dataDir_, settings.slots);
     catalogue->BuildCatalogue(session.images);
+    // The virtual module names a factory sound as the editor's catalogue does (cards, boards).
+    module.setFactoryNames(catalogue.get());
   });
   skipErrors([&] {
     const VirtualModuleLoad load = loadVirtualModule(module, dataDir_);
@@ -254,6 +266,12 @@ void Application::startupRoutine() {
     main_->load();
     setMessageOwner(main_);
   });
+  if (!missingMidi_.empty() && out.extraOpen()) {
+    // Said once, plainly; the libraries' own words are in the command log.
+    const std::string line = missingMidi_ + ": using " + kVirtualModulePortName;
+    std::cerr << line << std::endl;
+    main_->notice(QString::fromStdString(line));
+  }
   skipErrors([&] {
     if (const auto r = loadFromCommandLine(session.images, session.edit, options_.commandLine)) {
       main_->statusPanel(4)->setText(QString::fromStdString(r->statusText));

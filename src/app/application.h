@@ -44,6 +44,7 @@ struct AppOptions {
   bool exitWhenShown = false;              // --exit-when-shown: print the time and exit
   bool queueUserWrites = false;  // --queue-user-writes: once ON-LINE, queue a write of the
                                  // whole user memory (tests of quitting with a long queue)
+  bool verbose = false;                    // --verbose: the MIDI libraries' messages too
 };
 // Options come first; the rest is the command line. Nothing when an option is malformed
 // (error says why).
@@ -121,6 +122,8 @@ class Application : public QObject {
   std::string writeFilesAfterDrain();
   void queueUserWrites();
   AppOptions options_;
+  // What the chosen MIDI API lacks ("No ALSA sequencer and no JACK server"), or empty.
+  std::string missingMidi_;
   std::string dataDir_;
   std::optional<InstanceLock> lock_;
   std::unique_ptr<PlayerKeys> playerKeys_;

@@ -154,6 +154,16 @@ void Application::takePatchScreenshots(const QString& dir, int& failures) {
   shot(m, "patch-split-keys");
   params.SetPatchPar(13, 0);
   waitIdle();
+  // A user patch chosen: the module copies it into its temporary patch.
+  if (auto* patch = dynamic_cast<F_Patch*>(m->panel(names::F_Patch))) {
+    if (!m->panel(names::Bn_PATCH)->isVisible()) patch->selectSwitch();
+  }
+  if (auto* banks = dynamic_cast<Bn_PATCH*>(m->panel(names::Bn_PATCH))) {
+    banks->showBank(0);
+    banks->PCGrid()->setCurrentCell(0, 2);
+  }
+  waitIdle();
+  shot(m, "patch-select-user");
   // The performance view with the patch navigator.
   m->viewSwitch(1);
   m->navigatorPlacement(2);
@@ -165,7 +175,6 @@ void Application::takeScreenshots() {
   const QString dir = QString::fromStdString(*options_.screenshots);
   QDir().mkpath(dir);
   AMAIN* m = main_.data();
-  m->resize(1200, 700);
   int failures = 0;
   auto shot = [&](QWidget* w, const char* name) {
     if (!save(w, dir, QString::fromLatin1(name))) ++failures;
@@ -175,6 +184,12 @@ void Application::takeScreenshots() {
   wait.start();
   while (wait.elapsed() < 1500 && !engine.identity.online())
     QApplication::processEvents(QEventLoop::AllEvents, 50);
+  // The first start as the musician meets it: the window at its own size, the Patches view.
+  std::cout << "first start: " << m->width() << " x " << m->height() << "\n";
+  m->viewSwitch(2);
+  waitIdleForScreenshots();
+  shot(m, "first-start-patches");
+  m->resize(1200, 700);
   {
     ZZZIntro splash;
     shot(&splash, "splash");

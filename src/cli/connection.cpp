@@ -5,6 +5,7 @@
 #include "device/transmit.h"
 #include "files/file_io.h"
 #include "files/settings_file.h"
+#include "midi/midi_systems.h"
 
 namespace quillon::cli {
 namespace {
@@ -83,6 +84,12 @@ Connection::~Connection() {
 }
 
 bool Connection::open(const ConnectOptions& options, std::ostream& err) {
+  if (const std::string missing = missingMidiSystems(options.api, probeMidiSystems(options.api));
+      !missing.empty()) {
+    err << "quillon-cli: " << missing
+        << ": no module can be reached (quillon-cli demo talks to the virtual module)\n";
+    return false;
+  }
   in = std::make_unique<RtMidiPort>(MidiPort::Direction::kInput, options.api, "quillon-cli");
   out = std::make_unique<RtMidiPort>(MidiPort::Direction::kOutput, options.api, "quillon-cli");
   if (!in->backendError().empty()) {

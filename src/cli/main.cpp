@@ -1,4 +1,5 @@
 // quillon-cli: the editor's core from the command line.
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/event_loop.h"
+#include "midi/midi_systems.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ void usage(std::ostream& out) {
          "  restore FILE [--to-user N] [--no-verify] [--no-backup] [--repair N] [--yes]\n"
          "          [--quiet]                  send a file to the module and read it back\n"
          "                                     (--yes: send a file that takes minutes)\n"
+         "  --verbose (anywhere) also prints what the MIDI libraries say\n"
          "  the module commands take [--port NAME|INDEX] [--api jack|alsa] [--window N]\n"
          "  [--parts 16|32] [--data-dir DIR] [--timeout MS] [--retries N] [--gap MS] [--baud N]\n"
          "  (time-out 1500 ms and 2 retries a request; --gap 0 --baud 0 only for a software\n"
@@ -56,6 +59,11 @@ int main(int argc, char** argv) {
   }
   const std::string command = args[0];
   args.erase(args.begin());
+  // The MIDI libraries' own messages reach the terminal only with --verbose.
+  const auto verbose = std::find(args.begin(), args.end(), "--verbose");
+  quillon::setMidiLibraryEcho(verbose != args.end());
+  if (verbose != args.end()) args.erase(verbose);
+  quillon::routeMidiLibraryMessages();
   using namespace quillon::cli;
   if (command == "ports") return ports(args, std::cout, std::cerr);
   if (command == "rq1") return rq1(args, std::cout, std::cerr);

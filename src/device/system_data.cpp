@@ -208,14 +208,31 @@ void SystemData::effectMasterSwitch(int offset, int value) {
   session_.views().windowAction(WindowAction(Action::kMasterSwitches, offset, value));
 }
 
-void SystemData::selectPatch(int msb, int lsb, int program) {
+namespace {
+
+// Bank select MSB, LSB and program number at a setup offset (4 performance, 7 patch), in the
+// image and, unless Populating, to the module as one DT1.
+std::vector<Byte> storeChoice(Session& session, std::size_t offset, int msb, int lsb, int program) {
   const BlockRef ref = systemRef(BlockId::kSetup);
   const std::vector<Byte> bytes = {static_cast<Byte>(msb & 0x7F), static_cast<Byte>(lsb & 0x7F),
                                    static_cast<Byte>(program & 0x7F)};
-  writeBlock(session_.images, ref, 7, bytes);
-  if (!session_.edit.Populating) session_.SendDT1(*parameterAddress(ref, 7), bytes);
-  if (soundChosen) soundChosen(7, bytes[0], bytes[1], bytes[2]);
-  session_.views().windowAction(WindowAction(Action::kShowPatch, bytes[0], bytes[1], bytes[2]));
+  writeBlock(session.images, ref, offset, bytes);
+  if (!session.edit.Populating) session.SendDT1(*parameterAddress(ref, offset), bytes);
+  return bytes;
+}
+
+}  // namespace
+
+void SystemData::selectPatch(int msb, int lsb, int program) {
+  const auto b = storeChoice(session_, 7, msb, lsb, program);
+  if (soundChosen) soundChosen(7, b[0], b[1], b[2]);
+  session_.views().windowAction(WindowAction(Action::kShowPatch, b[0], b[1], b[2]));
+}
+
+void SystemData::selectPerformance(int msb, int lsb, int program) {
+  const auto b = storeChoice(session_, 4, msb, lsb, program);
+  if (soundChosen) soundChosen(4, b[0], b[1], b[2]);
+  session_.views().windowAction(WindowAction(Action::kShowPerformance, b[0], b[1], b[2]));
 }
 
 void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool waitedFor) {

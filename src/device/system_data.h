@@ -38,6 +38,9 @@ class SystemData {
   // to setup offsets 7 to 9 of the image and to the module as one DT1 (unless Populating), and
   // the windows show the choice (Action::kShowPatch).
   void selectPatch(int msb, int lsb, int program);
+  // A performance chosen in a bank window: setup offsets 4 to 6, as selectPatch does
+  // (Action::kShowPerformance).
+  void selectPerformance(int msb, int lsb, int program);
 
   // Told when a sound is chosen, by a bank window or at the module: setup offset 4 (a
   // performance) or 7 (a patch or rhythm set), and its bank select MSB, LSB and program.

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }
 
   VirtualModule module(static_cast<Byte>(id));
-  module.initialiseNames();
+  module.initialiseSounds();
   module.setPartCount(parts == "32" ? 32 : 16);
   module.setWholeBlocksOnly(wholeBlocks);
   for (const std::string& path : loads) {

@@ -2,16 +2,43 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <iostream>
+#include <sstream>
 #include <vector>
+
+#include "midi/midi_systems.h"
 
 namespace quillon {
 namespace {
 
 // RtMidi reports errors to this callback instead of throwing once it is set; warnings too.
+// Both go to the MIDI library messages; an error is also the port's error.
 void onRtError(RtMidiError::Type type, const std::string& text, void* self) {
+  addMidiLibraryMessage("RtMidi: " + text, false);
   if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
   *static_cast<std::string*>(self) = text;
 }
+
+// While a back end is made, before a callback can be set, RtMidi writes its complaints to
+// standard error: they become MIDI library messages instead. Window thread, before any MIDI
+// thread runs.
+class CaptureStandardError {
+ public:
+  CaptureStandardError() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~CaptureStandardError() {
+    std::cerr.rdbuf(old_);
+    std::string line;
+    while (std::getline(text_, line)) {
+      if (!line.empty()) addMidiLibraryMessage("RtMidi: " + line);
+    }
+  }
+  CaptureStandardError(const CaptureStandardError&) = delete;
+  CaptureStandardError& operator=(const CaptureStandardError&) = delete;
+
+ private:
+  std::stringstream text_;
+  std::streambuf* old_;
+};
 
 }  // namespace
 
@@ -37,6 +64,8 @@ std::string_view apiName(MidiApi api) {
 RtMidiPort::RtMidiPort(Direction direction, MidiApi api, std::string clientName)
     : MidiPort(direction), api_(api), clientName_(std::move(clientName)) {
   // The default is ALSA where the sequencer exists, else JACK.
+  // What the libraries print on the way goes to the MIDI library messages.
+  const CaptureStandardError capture;
   if (api != MidiApi::kJack) {
     try {
       if (direction == Direction::kInput) {

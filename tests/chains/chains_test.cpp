@@ -525,3 +525,64 @@ TEST(Reliability, AFailedRefreshLeavesTheUserLocationAlone) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+using test::Rig;
+
+std::string editorName(const Rig& rig, ItemKind kind, int index) {
+  return itemName(readBlock(rig.session.images, {kind, index, BlockId::kCommon, 0}, 0, 12));
+}
+std::string moduleName(const Rig& rig, ItemKind kind, int index) {
+  return itemName(readBlock(rig.module.memory(), {kind, index, BlockId::kCommon, 0}, 0, 12));
+}
+
+// A choice in a bank window reaches the virtual module as the module's setup select; with
+// "Auto Dp" the editor then receives what the module holds in its temporary area.
+TEST(Chains, AChosenSoundArrivesInTheTemporaryArea) {
+  struct Case {
+    const char* what;
+    bool performance;
+    int msb, lsb, program;
+    const char* receive;
+    ItemKind kind;
+    int index;
+    std::string name;  // empty: the name of the user item of `program`
+  };
+  const Case cases[] = {
+      {"a user patch", false, 87, 0, 4, "RAPTCMB", ItemKind::kPatch, kTemporaryIndex, ""},
+      {"a preset patch", false, 87, 64, 1, "RAPTCMB", ItemKind::kPatch, kTemporaryIndex,
+       "Bright Piano"},
+      {"a user rhythm set", false, 86, 0, 1, "RARMB", ItemKind::kRhythm, kTemporaryIndex, ""},
+      {"a preset rhythm set", false, 86, 64, 0, "RARMB", ItemKind::kRhythm, kTemporaryIndex,
+       "PopDrumSet 1"},
+      {"a user performance", true, 85, 0, 2, "RWPFCF", ItemKind::kPerformance, 0, ""},
+      {"a preset performance", true, 85, 64, 1, "RWPFCF", ItemKind::kPerformance, 0, "Seq:Pop"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.module.initialiseSounds();
+    if (c.performance) {
+      rig.engine.system.selectPerformance(c.msb, c.lsb, c.program);
+    } else {
+      rig.engine.system.selectPatch(c.msb, c.lsb, c.program);
+    }
+    rig.engine.RPQ.SendDatas(c.receive, 0);
+    ASSERT_TRUE(rig.run()) << c.what;
+    const ItemKind user = c.kind == ItemKind::kPatch    ? ItemKind::kUserPatch
+                          : c.kind == ItemKind::kRhythm ? ItemKind::kUserRhythm
+                                                        : ItemKind::kUserPerformance;
+    const std::string expected =
+        c.name.empty() ? moduleName(rig, user, c.program) : itemName(nameBytes(c.name));
+    EXPECT_EQ(editorName(rig, c.kind, c.index), expected) << c.what;
+    if (c.name.empty() && c.kind == ItemKind::kPatch) {
+      // More than the name came: the user patch's effects.
+      EXPECT_EQ(readBlock(rig.session.images, {c.kind, c.index, BlockId::kChorus, 0}, 0, 52),
+                readBlock(rig.module.memory(), {user, c.program, BlockId::kChorus, 0}, 0, 52));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillon

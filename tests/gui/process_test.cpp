@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
@@ -139,6 +140,64 @@ TEST(Process, AnUnusableDataFolderStopsTheProgram) {
     EXPECT_NE(err.find("Quillon stops."), std::string::npos) << err;
   }
   EXPECT_EQ(test::readFile(dir.file("plain")), (std::vector<Byte>{'x'}));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Neither an ALSA sequencer (its configuration cannot be read) nor a JACK server (the named
+// one does not run, and none is started).
+QProcessEnvironment withoutMidiSystems(const test::TempDir& dir) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ALSA_CONFIG_PATH"),
+             QString::fromStdString(dir.file("no-alsa-configuration")));
+  env.insert(QStringLiteral("JACK_DEFAULT_SERVER"),
+             QStringLiteral("quillon-none-%1").arg(QCoreApplication::applicationPid()));
+  env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // The MIDI libraries keep a buffer or two to the end; their leaks are not what this checks.
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  return env;
+}
+
+// What the MIDI libraries print when left to themselves.
+bool libraryNoise(const QString& line) {
+  static const char* const kMarks[] = {"ALSA lib", "Jack",   "JACK",    "jack server",
+                                       "RtMidi",   "MidiIn", "MidiOut", "Cannot connect"};
+  for (const char* mark : kMarks) {
+    if (line.contains(QLatin1String(mark)) && !line.contains(QLatin1String("No ALSA sequencer")))
+      return true;
+  }
+  return false;
+}
+
+TEST(Process, WithoutAlsaOrJackTheTerminalGetsOneLineAndNoLibraryNoise) {
+  test::TempDir dir;
+  struct Run {
+    QString program;
+    QStringList args;
+  };
+  const Run runs[] = {
+      {QStringLiteral(QUILLON_EXE),
+       {QStringLiteral("--data-dir"), QString::fromStdString(dir.path().string()),
+        QStringLiteral("--splash-ms"), QStringLiteral("0"), QStringLiteral("--exit-when-shown")}},
+      {QStringLiteral(QUILLON_CLI_EXE), {QStringLiteral("ports")}},
+  };
+  for (const Run& run : runs) {
+    QProcess p;
+    p.setProcessEnvironment(withoutMidiSystems(dir));
+    p.start(run.program, run.args);
+    ASSERT_TRUE(p.waitForFinished(60000)) << run.program.toStdString();
+    const QString text = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << text.toStdString();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.filter(QStringLiteral("No ALSA sequencer and no JACK server")).size(), 1)
+        << text.toStdString();
+    for (const QString& line : lines) EXPECT_FALSE(libraryNoise(line)) << line.toStdString();
+  }
 }
 
 }  // namespace

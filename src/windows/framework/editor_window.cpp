@@ -210,7 +210,7 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
       }
     }
     r.value->setMinimumWidth(widest);
-    r.value->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+    setLook(r.value, "value");
     r.value->clicked = [this, block, offset](QPoint at) { clickValue(block, offset, at); };
   }
   const bool slider = group.arrange != Arrange::kCells &&

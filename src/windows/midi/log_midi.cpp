@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/look.h"
 #include "midi/command_log.h"
+#include "midi/midi_systems.h"
 
 namespace quillon {
 
@@ -23,6 +24,12 @@ void LogMidi::rebuild() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QString text = QString::fromStdString(commandLogText(app_.session.SentLog));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // Below the messages, what the MIDI libraries said (the terminal does not get it).
+  const auto notes = midiLibraryMessages();
+  if (!notes.empty()) {
+    text += QStringLiteral("\nMIDI system messages:\n");
+    for (const std::string& line : notes) text += QString::fromStdString(line) + QLatin1Char('\n');
+  }
   Text1->setPlainText(text);
   QGuiApplication::restoreOverrideCursor();
 }

@@ -70,7 +70,7 @@ F_Patch::F_Patch(Application& app, QWidget* parent) : EditorWindow(app, patchSpe
   auto value = [this](QWidget* host, const QString& name) {
     auto* l = new ClickLabel(host);
     l->setObjectName(name);
-    l->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+    setLook(l, "value");
     return l;
   };
 
@@ -212,6 +212,7 @@ F_Patch::F_Patch(Application& app, QWidget* parent) : EditorWindow(app, patchSpe
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     buttonRow->addWidget(b, n / 2, n % 2);
+    setEnabledTips(b, {}, QStringLiteral("Press EDIT to edit the chosen patch"));
     buttons_[static_cast<std::size_t>(n)] = b;
   }
   connect(buttons_[0], &QPushButton::clicked, this,
@@ -230,7 +231,8 @@ F_Patch::F_Patch(Application& app, QWidget* parent) : EditorWindow(app, patchSpe
   selectSw_->setObjectName(QStringLiteral("SelectSw"));
   selectSw_->setAutoDefault(false);
   selectSw_->setFocusPolicy(Qt::NoFocus);
-  selectSw_->setStyleSheet(QStringLiteral("QPushButton { color: #ffff00; font-weight: bold; }"));
+  setEnabledTips(selectSw_, QStringLiteral("EDIT: edit the chosen patch; SELECT: choose another"),
+                 QStringLiteral("Choose a patch in the bank window first"));
   buttonRow->addWidget(selectSw_, 0, 2, 2, 1);
   selectSw_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   connect(selectSw_, &QPushButton::clicked, this, [this] { selectSwitch(); });
