@@ -631,7 +631,7 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
     return;
   }
   if (state == transfer::kLibrarian && ref.block == BlockId::kRhythmTone) {
-    session_.clips.RhythmClip[4] = {readBlock(session_.images, ref, 0, locate(ref)->size)};
+    session_.clips.RhythmClip.rhythmTone = {readBlock(session_.images, ref, 0, locate(ref)->size)};
     endOperation();
     if (hooks.toLibrarian) hooks.toLibrarian(Layout::kRhythm);
     return;
@@ -781,7 +781,7 @@ void Exchange::itemEnd(const BlockRef& ref) {
       return endOperation();
     case transfer::kLibrarian:
       if (layout == Layout::kPatch) {
-        session_.clips.PatchClip[7] = {readItem(session_.images, ref.kind, ref.index)};
+        session_.clips.PatchClip.whole = {readItem(session_.images, ref.kind, ref.index)};
         endOperation();
         if (hooks.toLibrarian) hooks.toLibrarian(Layout::kPatch);
         return;

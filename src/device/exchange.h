@@ -107,7 +107,8 @@ class Exchange {
     std::function<void(ItemKind kind, int index)> bulkProgress;
     // State 999: the refreshed item is ready to be written to the user location.
     std::function<void(ItemKind kind, int index)> writeItem;
-    // State 89: a whole patch (PatchClip 7) or a rhythm tone (RhythmClip 4) for the librarian.
+    // State 89: a whole patch (PatchClip.whole) or a rhythm tone (RhythmClip.rhythmTone) for the
+    // librarian.
     std::function<void(Layout layout)> toLibrarian;
     // State 151: the name an expansion-card scan asked for (it sets ReceiveStatus and goes on).
     std::function<void(ItemKind kind, std::span<const Byte> name)> cardName;

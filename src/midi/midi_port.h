@@ -18,8 +18,10 @@
 namespace quillon {
 
 // How an outgoing message may be paced: edits and requests go out at once, data sets of a
-// burst (bank transmits, writes) keep a gap the module needs.
-enum class Pace { kEdit, kBurst };
+// burst (bank transmits, writes, pastes) keep a gap the module needs. A live edit (the user
+// moving a control of the sound being edited) goes out at once too, and may pass the waiting
+// data sets of a burst that write none of its bytes, so it never waits behind a burst.
+enum class Pace { kEdit, kBurst, kLive };
 
 // What became of a message handed to an output.
 enum class Fate {

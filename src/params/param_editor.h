@@ -17,6 +17,7 @@
 
 #include "device/engine.h"
 #include "params/ab_compare.h"
+#include "params/copy_paste.h"
 #include "params/edit_history.h"
 #include "params/effect_editor.h"
 #include "params/envelope_geometry.h"
@@ -76,6 +77,8 @@ class ParamEditor final : public ParameterSink {
   EditHistory& history() { return history_; }
   AbCompare& compare() { return compare_; }
   ModuleCheck& moduleCheck() { return check_; }
+  // Copy and paste of whole items, blocks and effects, and the edit menus' entries.
+  CopyPaste& copyPaste() { return copyPaste_; }
 
   // ---- The one door.
   // Sets the parameter at `offset` of a block (its first byte; for a name, any character) to
@@ -209,6 +212,7 @@ class ParamEditor final : public ParameterSink {
   EditHistory history_{*this, engine_};
   AbCompare compare_{*this, history_};
   ModuleCheck check_{*this, engine_};
+  CopyPaste copyPaste_{*this, engine_};
   std::vector<BlockRef> redraw_;  // blocks to set back after a refused edit
   std::optional<Scheduler::TimerId> redrawTimer_;
 };

@@ -12,4 +12,5 @@ set(QUILLON_PARAMS_SOURCES
   params/edit_history.cpp
   params/ab_compare.cpp
   params/module_check.cpp
+  params/copy_paste.cpp
 )

@@ -90,8 +90,8 @@ TEST(Chains, CopiesFillTheirClipboardSlots) {
     rig.engine.exchange.askBlock(ItemKind::kPatch, 32, 0x06, 0);
     ASSERT_TRUE(rig.run());
     EXPECT_EQ(rig.tap.requested().size(), 1u);
-    ASSERT_EQ(rig.session.clips.PatchClip[3].size(), 1u);
-    EXPECT_EQ(rig.session.clips.PatchClip[3][0],
+    ASSERT_EQ(rig.session.clips.PatchClip.reverb.size(), 1u);
+    EXPECT_EQ(rig.session.clips.PatchClip.reverb[0],
               readBlock(rig.module.memory(), {ItemKind::kPatch, 32, BlockId::kReverb, 0}, 0, 83));
     EXPECT_EQ(rig.session.TransferState, transfer::kNone);
   }
@@ -102,9 +102,9 @@ TEST(Chains, CopiesFillTheirClipboardSlots) {
     rig.engine.exchange.askBlock(ItemKind::kRhythm, 2, 0x00, 0);
     ASSERT_TRUE(rig.run());
     EXPECT_EQ(rig.tap.requested().size(), 92u);
-    ASSERT_EQ(rig.session.clips.RhythmClip[5].size(), 1u);
-    EXPECT_EQ(rig.session.clips.RhythmClip[5][0].size(), 17'282u);
-    EXPECT_EQ(rig.session.clips.RhythmClip[5][0],
+    ASSERT_EQ(rig.session.clips.RhythmClip.whole.size(), 1u);
+    EXPECT_EQ(rig.session.clips.RhythmClip.whole[0].size(), 17'282u);
+    EXPECT_EQ(rig.session.clips.RhythmClip.whole[0],
               readItem(rig.module.memory(), ItemKind::kRhythm, 2));
   }
 }
