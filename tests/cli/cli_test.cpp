@@ -148,11 +148,13 @@ TEST(Cli, ExportsSayWhatASyxCannotCarry) {
 TEST(Cli, AnUnusableDataFolderStopsModuleCommands) {
   TempDir dir;
   write(dir.file("plain"), std::vector<Byte>{'x'});
-  for (auto command : {cli::identify, cli::backup, cli::restore}) {
+  using Command = int (*)(const cli::Args&, std::ostream&, std::ostream&);
+  for (Command command : {Command{cli::identify}, Command{cli::backup}, Command{cli::restore}}) {
     for (const std::string& folder : {dir.file("plain"), dir.file("plain") + "/sub"}) {
       cli::Args args = {"--port", "nowhere", "--data-dir", folder};
-      if (command == cli::backup) args.insert(args.end(), {"--what", "system", "--out", "x.syx"});
-      if (command == cli::restore) args.insert(args.begin(), dir.file("x.syx"));
+      if (command == Command{cli::backup})
+        args.insert(args.end(), {"--what", "system", "--out", "x.syx"});
+      if (command == Command{cli::restore}) args.insert(args.begin(), dir.file("x.syx"));
       const Outcome o = run(command, args);
       EXPECT_EQ(o.status, 2) << folder << o.err;
       EXPECT_TRUE(contains(o.err, "quillon-cli: The data folder " + folder + " cannot be used: "))
