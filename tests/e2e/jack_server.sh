@@ -53,10 +53,12 @@ wait_for() {  # wait_for <what> <command...>
 # Not real-time (-r: the tests run where real-time scheduling is not granted), so on a busy
 # machine a client may be woken late. A client that has not finished its cycle when the next one
 # starts misses it, and the MIDI events of that cycle are lost to it: with 256 frames (5 ms) a
-# build running beside the tests cost about 4 % of the messages. A period of 2048 frames (43 ms)
-# leaves a late client that much more time (no loss seen under the same load); what it adds to
-# each answer's way is small beside the time-outs. (The synchronous mode, -S, loses nothing to a
-# late client but stalls the whole server when one is killed, as the tests do.)
+# build running beside the tests cost about 4 % of the messages. A period of 512 frames (11 ms)
+# leaves a late client more time, and what is lost is asked again or repaired by the read-back.
+# Every request and its answer take about three periods, so a longer period makes the long tests
+# slower in proportion (2048 frames: backup_e2e 640 s against 215 s at 512, on a loaded machine).
+# (The synchronous mode, -S, loses nothing to a late client but stalls the whole server when one
+# is killed, as the tests do.)
 # E2E_JACK_PERIOD chooses another period, e.g. 256 to see the tests through a lossy server.
 settled() {  # settled <file>: waits until a recorder's log has stopped growing (30 s at most)
   local size=-1
@@ -69,7 +71,7 @@ settled() {  # settled <file>: waits until a recorder's log has stopped growing 
   done
 }
 
-jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p "${E2E_JACK_PERIOD:-2048}" \
+jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p "${E2E_JACK_PERIOD:-512}" \
   >"$work/jackd.log" 2>&1 &
 pids+=($!)
 wait_for "the JACK server" jack_lsp
