@@ -15,6 +15,7 @@
 #include "cli/module_jobs.h"
 #include "device/bulk.h"
 #include "device/names.h"
+#include "device/transmit.h"
 #include "device/verify.h"
 #include "files/data_dir.h"
 #include "files/file_io.h"
@@ -99,25 +100,6 @@ std::optional<int> wholeNumber(const std::string& text) {
     v = v * 10 + (ch - '0');
   }
   return v;
-}
-
-// "Not sent: 6,612 messages (503,077 bytes) for User Performance: 12-64, System."
-std::string notSentText(const std::vector<std::vector<std::uint8_t>>& dropped) {
-  std::size_t bytes = 0;
-  ItemList items;
-  std::set<std::pair<ItemKind, int>> seen;
-  for (const auto& m : dropped) {
-    bytes += m.size();
-    const Parsed p = parseExclusive(m);
-    if (!p.message) continue;
-    const auto at = decodeAddress(p.message->address);
-    if (at && seen.emplace(at->ref.kind, at->ref.index).second) {
-      items.emplace_back(at->ref.kind, at->ref.index);
-    }
-  }
-  return "Not sent: " + groupedNumber(dropped.size()) +
-         (dropped.size() == 1 ? " message (" : " messages (") + groupedNumber(bytes) + " bytes)" +
-         (items.empty() ? "" : " for " + describeItems(items)) + ".";
 }
 
 // Sending that takes longer than this is confirmed first (--yes, or on the terminal).
@@ -428,9 +410,9 @@ int restore(const Args& given, std::ostream& out, std::ostream& err, const Confi
           << "\nquillon-cli: nothing was sent (--no-backup restores without one)\n";
       return 1;
     }
-    const auto file =
-        writeNewFile(folder, std::string(stamp) + "-" + plan.what,
-                     joinMessages(undoDataSets(c.session.images, plan, parts, c.session.deviceId())));
+    const auto file = writeNewFile(
+        folder, std::string(stamp) + "-" + plan.what,
+        joinMessages(undoDataSets(c.session.images, plan, parts, c.session.deviceId())));
     if (!file.error.empty()) {
       err << "quillon-cli: " << file.error
           << "\nquillon-cli: nothing was sent (--no-backup restores without one)\n";
@@ -459,7 +441,7 @@ int restore(const Args& given, std::ostream& out, std::ostream& err, const Confi
     progress.end();
     if (sent) return true;
     stopped = true;
-    out << "Stopped. " << notSentText(c.paced->discardQueued()) << "\n";
+    out << "Stopped. " << unsentText(c.paced->discardQueued()) << "\n";
     return false;
   };
   // Reads blocks back and compares them with what the file leaves in them.

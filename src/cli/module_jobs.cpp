@@ -236,24 +236,6 @@ BackupContent backupContent(BackupWhat what, const std::string& path, const Imag
   return out;
 }
 
-std::string describeItems(const ItemList& items) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size();) {
-    const auto [kind, first] = items[i];
-    int last = first;
-    std::size_t j = i + 1;
-    while (isUserKind(kind) && j < items.size() && items[j].first == kind &&
-           items[j].second == last + 1) {
-      ++last;
-      ++j;
-    }
-    text += (text.empty() ? "" : ", ") + describeItem(kind, first) +
-            (last > first ? "-" + std::to_string(last + 1) : "");
-    i = j;
-  }
-  return text;
-}
-
 bool RestorePlan::writesSystem() const {
   return std::any_of(blocks.begin(), blocks.end(),
                      [](const PlannedBlock& b) { return b.ref.kind == ItemKind::kSystem; });

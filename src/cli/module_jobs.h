@@ -48,7 +48,6 @@ struct FormatCheck {
 FormatCheck backupFormat(BackupWhat what, const std::string& path);
 // The data kinds a backup of `what` fills.
 std::vector<DataKind> kindsOf(BackupWhat what);
-using ItemList = std::vector<std::pair<ItemKind, int>>;
 // What a backup writes: the file's bytes, and the items it leaves out.
 struct BackupContent {
   std::vector<Byte> bytes;
@@ -60,8 +59,6 @@ struct BackupContent {
 // block of which arrived go into the file (a .syx or .mid; a data file holds whole banks).
 BackupContent backupContent(BackupWhat what, const std::string& path, const Images& images,
                             int parts, const std::function<bool(const BlockRef&)>& arrived = {});
-// "User Patch: 21-128, Patch, System": items, runs of user items joined.
-std::string describeItems(const ItemList& items);
 // What a restore writes: the blocks the program's transmit path sends for the file, the user
 // items it overwrites (backed up first), and a word for the backup file's name.
 struct RestorePlan {

@@ -130,6 +130,24 @@ std::string describeItem(ItemKind kind, int index) {
   }
 }
 
+std::string describeItems(const ItemList& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size();) {
+    const auto [kind, first] = items[i];
+    int last = first;
+    std::size_t j = i + 1;
+    while (isUserKind(kind) && j < items.size() && items[j].first == kind &&
+           items[j].second == last + 1) {
+      ++last;
+      ++j;
+    }
+    text += (text.empty() ? "" : ", ") + describeItem(kind, first) +
+            (last > first ? "-" + std::to_string(last + 1) : "");
+    i = j;
+  }
+  return text;
+}
+
 std::string describe(const BlockRef& ref) {
   const BlockDef* b = findBlock(itemDef(ref.kind).layout, ref.block);
   std::string text =

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -138,5 +140,8 @@ std::optional<BlockSpan> locate(const BlockRef& ref);
 // part of it ("Part: 17 Patch", "User Patch: 6", "System").
 std::string describe(const BlockRef& ref);
 std::string describeItem(ItemKind kind, int index);
+using ItemList = std::vector<std::pair<ItemKind, int>>;
+// "User Patch: 21-128, Patch, System": items, runs of user items joined.
+std::string describeItems(const ItemList& items);
 
 }  // namespace quillon

@@ -267,21 +267,19 @@ void renameShownItem(Session& session, const WriteWindow& window, std::string_vi
 std::string unsentText(std::span<const Message> dropped) {
   if (dropped.empty()) return {};
   std::size_t bytes = 0;
-  std::vector<std::string> items;
+  ItemList items;
   for (const Message& m : dropped) {
     bytes += m.size();
     const Parsed p = parseExclusive(m);
     if (!p.message) continue;
     const auto at = decodeAddress(p.message->address);
     if (!at) continue;
-    std::string item = describeItem(at->ref.kind, at->ref.index);
+    const std::pair item{at->ref.kind, at->ref.index};
     if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
   }
-  std::string text = "Not sent: " + groupedNumber(dropped.size()) +
-                     (dropped.size() == 1 ? " message (" : " messages (") + groupedNumber(bytes) +
-                     " bytes)";
-  for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? " for " : ", ") + items[i];
-  return text + ".";
+  return "Not sent: " + groupedNumber(dropped.size()) +
+         (dropped.size() == 1 ? " message (" : " messages (") + groupedNumber(bytes) + " bytes)" +
+         (items.empty() ? "" : " for " + describeItems(items)) + ".";
 }
 
 }  // namespace quillon

@@ -234,6 +234,15 @@ TEST(Transmit, WhatWasNotSentIsNamedByItem) {
   EXPECT_EQ(unsentText(std::span(dropped).first(1)),
             "Not sent: 1 message (142 bytes) for User Rhythm: 3.");
   EXPECT_EQ(unsentText({}), "");
+  // A whole bank is one run, not 128 names.
+  std::vector<Message> bank;
+  for (int i = 20; i < 128; ++i) {
+    const BlockRef common{ItemKind::kUserPatch, i, BlockId::kCommon, 0};
+    bank.push_back(frameDT1(header, *blockAddress(common), std::vector<Byte>(4, 1)));
+  }
+  bank.push_back(dropped.back());
+  EXPECT_EQ(unsentText(bank),
+            "Not sent: 109 messages (1,750 bytes) for User Patch: 21-128, Rhythm.");
 }
 
 }  // namespace

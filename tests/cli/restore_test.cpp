@@ -154,7 +154,7 @@ TEST(Backup, ACutShortBackupHoldsOnlyWholeItems) {
   const auto content =
       cli::backupContent(cli::BackupWhat::kPatches, "cut.syx", images, 16, arrived);
   EXPECT_EQ(content.items, 3u);
-  EXPECT_EQ(cli::describeItems(content.missing), "User Patch: 4-128");
+  EXPECT_EQ(describeItems(content.missing), "User Patch: 4-128");
   const auto read = readSysexFile(content.bytes);
   EXPECT_EQ(read.messages.size(), 3u * 9u);
   for (const Message& m : read.messages) {
@@ -173,10 +173,10 @@ TEST(Backup, ACutShortBackupHoldsOnlyWholeItems) {
                                        [](const BlockRef&) { return false; });
   EXPECT_EQ(none.items, 0u);
   EXPECT_TRUE(none.bytes.empty());
-  EXPECT_EQ(cli::describeItems(none.missing)
+  EXPECT_EQ(describeItems(none.missing)
                 .rfind("User Performance: 1-64, User Patch: 1-128, User Rhythm: 1-4, System", 0),
             0u)
-      << cli::describeItems(none.missing);
+      << describeItems(none.missing);
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 // folder it can't use stops it, and quitting on a signal saves the files before anything waits.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <regex>
 
 #include "files/instance_lock.h"
 #include "tests/files/test_files.h"
@@ -117,7 +118,8 @@ TEST(Process, QuittingSavesFirstAndASecondSignalStopsTheDrain) {
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_NE(err.find("again stops it"), std::string::npos) << err;
   EXPECT_NE(err.find("Not sent: "), std::string::npos) << err;
-  EXPECT_NE(err.find("User Rhythm: 4"), std::string::npos) << err;  // the last item queued
+  // The last item queued, alone or at the end of a run ("User Rhythm: 1-4").
+  EXPECT_TRUE(std::regex_search(err, std::regex("User Rhythm: ([0-9]+-)?4[.,]"))) << err;
 }
 
 // A data folder that can't be used stops the program with the reason; it never works in
