@@ -44,7 +44,7 @@ struct AppOptions {
   bool exitWhenShown = false;              // --exit-when-shown: print the time and exit
   bool queueUserWrites = false;  // --queue-user-writes: once ON-LINE, queue a write of the
                                  // whole user memory (tests of quitting with a long queue)
-  bool verbose = false;                    // --verbose: the MIDI libraries' messages too
+  bool verbose = false;          // --verbose: the MIDI libraries' messages too
 };
 // Options come first; the rest is the command line. Nothing when an option is malformed
 // (error says why).
