@@ -224,6 +224,7 @@ bool Application::start() {
     setup.state.keyboardPort = settings.keyboardPort;
     setup.state.keyboardActivate = settings.keyboardActivate;
     setup.state.midiChannelThru = settings.midiChannelThru;
+    params.history().setLimit(settings.undoSteps);
   });
   skipErrors([&] { rememberedPorts = readRememberedPorts(dataDir_); });
   skipErrors([&] {

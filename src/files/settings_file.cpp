@@ -57,6 +57,20 @@ bool validWindowName(std::string_view name) {
   return true;
 }
 
+constexpr std::string_view kUndoStepsKey = "UndoSteps=";
+
+// The number after "UndoSteps=", within its bounds; the default for one that can't be read.
+std::uint32_t readUndoSteps(std::string_view text) {
+  std::uint64_t value = 0;
+  std::size_t i = text.find_first_not_of(" \t");
+  if (i == std::string_view::npos || text[i] < '0' || text[i] > '9') return kDefaultUndoSteps;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(text[i] - '0'),
+                                    kMaxUndoSteps);
+  }
+  return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(value, kMinUndoSteps, kMaxUndoSteps));
+}
+
 // "NAME=x y [width height [maximised]]": nothing for a line that is not one.
 std::optional<WindowPlace> parseWindowPlace(std::string_view line) {
   const std::size_t equals = line.find('=');
@@ -133,14 +147,21 @@ std::int16_t readSettingNumber(std::string_view line) {
 
 Settings parseSettings(std::span<const Byte> text) {
   Settings s;
-  std::vector<std::string> read = splitLines(text, kSettingsLines + 1 + kMaxWindowPlaces);
-  if (read.size() > kSettingsLines && read[kSettingsLines] == kWindowsSection) {
-    std::vector<WindowPlace> places;
-    for (std::size_t i = kSettingsLines + 1; i < read.size(); ++i) {
-      if (auto place = parseWindowPlace(read[i])) places.push_back(std::move(*place));
+  std::vector<std::string> read = splitLines(text, kSettingsLines + kMaxWindowPlaces + 8);
+  // After the 50 lines: sections, each line read only under its own heading.
+  std::vector<WindowPlace> places;
+  std::string_view section;
+  for (std::size_t i = kSettingsLines; i < read.size(); ++i) {
+    const std::string_view line = read[i];
+    if (line == kWindowsSection || line == kEditingSection) {
+      section = line;
+    } else if (section == kWindowsSection) {
+      if (auto place = parseWindowPlace(line)) places.push_back(std::move(*place));
+    } else if (section == kEditingSection && line.starts_with(kUndoStepsKey)) {
+      s.undoSteps = readUndoSteps(line.substr(kUndoStepsKey.size()));
     }
-    s.windows = keptPlaces(places);
   }
+  s.windows = keptPlaces(places);
   read.resize(std::min(read.size(), kSettingsLines));
   for (std::size_t i = 0; i < read.size(); ++i) s.lines[i] = std::move(read[i]);
   for (const PortLine& p : kPortLines) s.*p.field = readSettingNumber(s.line(p.line));
@@ -169,6 +190,10 @@ std::vector<Byte> formatSettings(const Settings& s) {
   if (!places.empty()) {
     lines.emplace_back(kWindowsSection);
     for (const WindowPlace& w : places) lines.push_back(formatWindowPlace(w));
+  }
+  if (s.undoSteps != kDefaultUndoSteps) {
+    lines.emplace_back(kEditingSection);
+    lines.push_back(std::string(kUndoStepsKey) + std::to_string(s.undoSteps));
   }
   return joinLines(lines);
 }

@@ -11,6 +11,9 @@
 //   51-     optional: "[Windows]" and one line a window, where it was when the program last
 //           closed ("AMAIN=x y width height maximised", a tool window "F_ComOut=x y"). A reader
 //           of the 50 lines never looks at them; a file without them has no places.
+//           Then, also optional, "[Editing]" and "UndoSteps=N": how many steps each edited
+//           item's history keeps (10 to 100,000; 1,000 when the line is missing or unreadable,
+//           and then it is not written).
 //
 // The reader never fails on content: a missing line reads as 0 or empty text, and a number is
 // read leniently (see readSettingNumber). A missing or unreadable file is recreated with the
@@ -59,6 +62,10 @@ struct WindowPlace {
 };
 inline constexpr std::string_view kWindowsSection = "[Windows]";
 inline constexpr std::size_t kMaxWindowPlaces = 64;
+inline constexpr std::string_view kEditingSection = "[Editing]";
+inline constexpr std::uint32_t kDefaultUndoSteps = 1000;
+inline constexpr std::uint32_t kMinUndoSteps = 10;
+inline constexpr std::uint32_t kMaxUndoSteps = 100'000;
 
 struct Settings {
   // Every line as read, line 1 at index 0 (a line the file lacks is empty). Lines 2, 3, 9 and
@@ -72,6 +79,8 @@ struct Settings {
   std::array<ExpansionSlotSetting, kExpansionSlots> slots{};
   // Lines 51 on: the windows' places (at most kMaxWindowPlaces, names unique).
   std::vector<WindowPlace> windows;
+  // "[Editing]": the steps an edited item's history keeps.
+  std::uint32_t undoSteps = kDefaultUndoSteps;
 
   // The free text of a line, 1-based (2, 3, 9 or 50).
   const std::string& line(std::size_t number) const { return lines[number - 1]; }
@@ -85,7 +94,8 @@ std::int16_t readSettingNumber(std::string_view line);
 
 // Reads the settings from the bytes of a settings file. Never fails: any bytes give settings.
 Settings parseSettings(std::span<const Byte> text);
-// The 50 lines of a settings file, then the windows' places when there are any. A free-text
+// The 50 lines of a settings file, then the windows' places when there are any, then the
+// editing section. A free-text
 // line is cut at a line feed or carriage return it may have been given, so the file always has
 // its 50 lines.
 std::vector<Byte> formatSettings(const Settings& settings);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/settings_file.h"
 #include "files/text_lines.h"
 #include "test_files.h"
@@ -186,6 +188,48 @@ TEST(Settings, WindowPlacesFollowTheFiftyLinesAndOlderFilesReadWithout) {
   EXPECT_EQ(mixed.windows,
             (std::vector<WindowPlace>{{"AMAIN", 1, 2, 300, 200, false}, {"E_TVF", 7, 8}}));
   EXPECT_TRUE(parseSettings(bytesOf(text + "AMAIN=1 2 300 200 0\r\n")).windows.empty());
+}
+
+// How many undo steps a history keeps is a line of its own section, after the windows' places;
+// a file without it keeps 1,000 and is written back without it.
+TEST(Settings, UndoStepsHaveTheirOwnSectionWithinBounds) {
+  const auto original = test::readFile(test::fixture("quillon.ini"));
+  const std::string text(original.begin(), original.end());
+  EXPECT_EQ(parseSettings(original).undoSteps, kDefaultUndoSteps);
+  struct Case {
+    std::string tail;
+    std::uint32_t steps;
+  };
+  const Case cases[] = {
+      {"[Editing]\r\nUndoSteps=250\r\n", 250},
+      {"[Windows]\r\nAMAIN=1 2 300 200 0\r\n[Editing]\r\nUndoSteps= 5000\r\n", 5000},
+      {"[Editing]\r\nUndoSteps=3\r\n", kMinUndoSteps},
+      {"[Editing]\r\nUndoSteps=99999999999999999999999\r\n", kMaxUndoSteps},
+      {"[Editing]\r\nUndoSteps=-5\r\n", kDefaultUndoSteps},
+      {"[Editing]\r\nUndoSteps=lots\r\n", kDefaultUndoSteps},
+      {"UndoSteps=250\r\n", kDefaultUndoSteps},  // no heading: nothing
+      {"[Windows]\r\nUndoSteps=250\r\n", kDefaultUndoSteps},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    const Settings s = parseSettings(bytesOf(text + c.tail));
+    EXPECT_EQ(s.undoSteps, c.steps);
+    const std::vector<Byte> written = formatSettings(s);
+    EXPECT_EQ(parseSettings(written).undoSteps, c.steps);
+    const auto lines = splitLines(written);
+    EXPECT_EQ(std::ranges::count(lines, std::string(kEditingSection)),
+              c.steps == kDefaultUndoSteps ? 0 : 1);
+  }
+  // "[Editing]" lines are no window places, and the places still read after it.
+  const Settings both =
+      parseSettings(bytesOf(text + "[Editing]\r\nAMAIN=1 2\r\n[Windows]\r\nE_TVF=7 8\r\n"));
+  EXPECT_EQ(both.windows, (std::vector<WindowPlace>{{"E_TVF", 7, 8}}));
+  Settings s = parseSettings(original);
+  s.undoSteps = 400;
+  const auto lines = splitLines(formatSettings(s));
+  ASSERT_EQ(lines.size(), kSettingsLines + 2);
+  EXPECT_EQ(lines[kSettingsLines], "[Editing]");
+  EXPECT_EQ(lines[kSettingsLines + 1], "UndoSteps=400");
 }
 
 }  // namespace
