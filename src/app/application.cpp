@@ -12,13 +12,13 @@
 #include <chrono>
 #include <iostream>
 
-#include "app/player_keys.h"
-#include "app/show_message.h"
 #include "app/silent_port.h"
 #include "device/names.h"
 #include "emulator/virtual_module_file.h"
 #include "files/data_dir.h"
 #include "files/image_files.h"
+#include "windows/framework/player_keys.h"
+#include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 #include "windows/main/zzz_intro.h"
 #include "windows/midi/midi_ioi.h"
@@ -79,10 +79,6 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
       }
       o.api = *api;
-    } else if (a == "--screenshots") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      o.screenshots = *v;
     } else if (a == "--smoke") {
       o.smoke = true;
       o.systemMidi = false;
@@ -105,7 +101,7 @@ Application::Application(AppOptions options)
       keyboardExtra_(std::make_unique<SilentPort>(
           MidiPort::Direction::kInput, std::vector<std::string>{kVirtualModulePortName})),
       options_(std::move(options)) {
-  if (options_.smoke || options_.screenshots || options_.exitWhenShown) setMessagesToStream(true);
+  if (options_.smoke || options_.exitWhenShown) setMessagesToStream(true);
   session.setOutput(&paced);
   engine.listenTo(in);
   for (MidiPort* p : {static_cast<MidiPort*>(&in), static_cast<MidiPort*>(&keyboard)}) {
@@ -127,6 +123,16 @@ Application::Application(AppOptions options)
       });
   setup.allNotesOff = [this] { player.keyDown(keys::kSpace, false); };
   playerKeys_ = std::make_unique<PlayerKeys>(player, this);
+  host_ = std::make_unique<WindowHost>(session.windows);
+  context_ = std::make_unique<ProgramContext>(
+      ProgramContext{{session, engine, params, views, player, *playerKeys_, catalogue, *host_},
+                     setup,
+                     rememberedPorts,
+                     dataFiles,
+                     in,
+                     paced,
+                     [this](bool on) { setReceiving(on); },
+                     [this] { shutdown(); }});
 }
 
 Application::~Application() {
@@ -180,7 +186,7 @@ void Application::startupRoutine() {
     session.keyboardOctaveBase = 48;
     session.keyboardVelocity = 100;
   });
-  main_ = new AMAIN(*this);
+  main_ = new AMAIN(*context_);
   skipErrors([&] {
     main_->load();
     setMessageOwner(main_);
@@ -202,7 +208,6 @@ void Application::startupRoutine() {
     });
   }
   if (options_.smoke) runSmoke();
-  if (options_.screenshots) QTimer::singleShot(200, this, [this] { takeScreenshots(); });
 }
 
 void Application::writeSettingsNow() {

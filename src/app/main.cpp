@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/look.h"
 #include "app/signals.h"
+#include "windows/framework/look.h"
 #include "windows/main/amain.h"
 
 int main(int argc, char* argv[]) {

@@ -59,7 +59,7 @@ void Identity::setPartCountSetting(int parts) {
   partCountSetting_ = parts == 16 || parts == 32 ? parts : 0;
   if (partCountSetting_ != 0) {
     session_.setPartCount(partCountSetting_);
-    session_.views().windowAction(WindowAction(Action::kPartCount, session_.partCount()));
+    session_.views().windowAction(action::PartCount{session_.partCount()});
   }
 }
 
@@ -71,7 +71,7 @@ void Identity::learnPartCount() {
   exchange_.probe(*request, std::chrono::milliseconds(400), [this](bool answered) {
     if (partCountSetting_ != 0) return;
     session_.setPartCount(answered ? 32 : 16);
-    session_.views().windowAction(WindowAction(Action::kPartCount, session_.partCount()));
+    session_.views().windowAction(action::PartCount{session_.partCount()});
   });
 }
 

@@ -205,7 +205,7 @@ void SystemData::eqSet(int offset, int value) {
 void SystemData::effectMasterSwitch(int offset, int value) {
   if (offset < 10 || offset > 12) return;
   setupSet(offset, value);
-  session_.views().windowAction(WindowAction(Action::kMasterSwitches, offset, value));
+  session_.views().windowAction(action::MasterSwitches{offset, value});
 }
 
 void SystemData::selectPatch(int msb, int lsb, int program) {
@@ -214,7 +214,7 @@ void SystemData::selectPatch(int msb, int lsb, int program) {
                                    static_cast<Byte>(program & 0x7F)};
   writeBlock(session_.images, ref, 7, bytes);
   if (!session_.edit.Populating) session_.SendDT1(*parameterAddress(ref, 7), bytes);
-  session_.views().windowAction(WindowAction(Action::kShowPatch, bytes[0], bytes[1], bytes[2]));
+  session_.views().windowAction(action::ShowPatch{bytes[0], bytes[1], bytes[2]});
 }
 
 void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool waitedFor) {
@@ -225,7 +225,7 @@ void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool wai
   switch (ref.block) {
     case BlockId::kSetup:
       session_.ReceiveStatus = " System Setup Received";
-      session_.views().windowAction(WindowAction(Action::kMasterSwitches, 0, 0));
+      session_.views().windowAction(action::MasterSwitches{0, 0});
       if (waitedFor && state != transfer::kNone)
         exchange_.ask(systemRequest(BlockId::kSystemCommon));
       break;
@@ -255,12 +255,11 @@ void SystemData::setupChange(std::span<const Byte> entry) {
     if (a4 == 4) {
       if (session_.edit.EditMode != Mode::kPerformance) {
         session_.edit.EditMode = Mode::kPerformance;
-        session_.views().windowAction(WindowAction(Action::kSwitchToPerformance));
+        session_.views().windowAction(action::SwitchToPerformance{});
       }
-      session_.views().windowAction(
-          WindowAction(Action::kShowPerformance, data[0], data[1], data[2]));
+      session_.views().windowAction(action::ShowPerformance{data[0], data[1], data[2]});
     } else {
-      session_.views().windowAction(WindowAction(Action::kShowPatch, data[0], data[1], data[2]));
+      session_.views().windowAction(action::ShowPatch{data[0], data[1], data[2]});
     }
     return;
   }

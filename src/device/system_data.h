@@ -35,7 +35,7 @@ class SystemData {
   void effectMasterSwitch(int offset, int value);
   // A patch or rhythm set chosen in a bank window: bank select MSB, LSB and program number go
   // to setup offsets 7 to 9 of the image and to the module as one DT1 (unless Populating), and
-  // the windows show the choice (Action::kShowPatch).
+  // the windows show the choice (action::ShowPatch).
   void selectPatch(int msb, int lsb, int program);
 
   // A system block arrived (from the dispatcher).

@@ -7,4 +7,5 @@ set(QUILLON_PARAMS_SOURCES
   params/param_editor.cpp
   params/effect_editor.cpp
   params/mixer.cpp
+  params/rhythm_mix.cpp
 )
