@@ -28,6 +28,7 @@
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/patch/f_patch.h"
+#include "windows/rhythm/n_rhythm.h"
 #include "windows/rhythm/r_tone.h"
 #include "windows/rhythm/rr_rhythm.h"
 #include "windows/setup/expansion_setup.h"
@@ -403,7 +404,12 @@ void Shots::rhythmShots() {
   waitIdle();
   shot(m, "rhythm-select");
   auto* rhythm = dynamic_cast<RR_Rhythm*>(host.window(WindowId::RR_Rhythm));
-  if (rhythm != nullptr) rhythm->selectSwitch();
+  if (rhythm != nullptr) {
+    rhythm->selectSwitch();
+    // "RECEIVE": the names of the keys arrive in the key grid.
+    rhythm->PC_CmA(0)->click();
+    waitIdle();
+  }
   if (auto* keys = dynamic_cast<R_Tone*>(host.window(WindowId::R_Tone))) keys->KeyP()->setValue(15);
   waitIdle();
   shot(m, "rhythm-edit");
@@ -431,6 +437,13 @@ void Shots::rhythmShots() {
   m->viewSwitch(1);
   m->navigatorPlacement(3);
   waitIdle();
+  // A key chosen in the navigator: its rhythm tone of the part arrives.
+  if (auto* navigator = dynamic_cast<N_Rhythm*>(host.window(WindowId::N_Rhythm))) {
+    navigator->KeyP()->setValue(16);
+    waitIdle();
+    navigator->KeyP()->setValue(15);
+    waitIdle();
+  }
   shot(m, "performance-rhythm-navigator");
   shot(host.window(WindowId::N_Rhythm), "N_Rhythm");
 }

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 #include "banks/bank_catalogue.h"
 #include "banks/wave_select.h"
@@ -33,6 +34,20 @@ namespace {
 
 QString qtext(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The width of the widest internal wave's entry ("0724 Rock Kick mf") in a font, measured
+// once per font.
+int widestWave(const QFont& font) {
+  static std::map<QString, int> measured;
+  const QString key = font.key();
+  if (const auto it = measured.find(key); it != measured.end()) return it->second;
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const std::string& entry : waveList(wave_group::kInternal, 0, nullptr)) {
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(entry)));
+  }
+  return measured[key] = widest + 4;
 }
 
 // The tone tabs' colours: the chosen tab's text is yellow, the others orange.
@@ -189,7 +204,9 @@ void EditorWindow::build() {
       Group copy = g;
       copy.first += c * g.repeat.stride;
       copy.last += c * g.repeat.stride;
-      copy.column += c;
+      const int columns = g.repeat.columns > 0 ? g.repeat.columns : g.repeat.count;
+      copy.column += c % columns;
+      copy.row += c / columns;
       copy.repeat = {};
       expanded.emplace_back(copy, c);
     }
@@ -365,7 +382,8 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
         widest = std::max(widest, metrics.horizontalAdvance(t) + 4);
       }
     }
-    if (kind == Control::kWave) widest = twips(this, 1500);
+    // A wave: room for the widest entry of the internal list.
+    if (kind == Control::kWave) widest = std::max(twips(this, 1500), widestWave(r.value->font()));
     r.value->setMinimumWidth(widest);
     r.value->setStyleSheet(QStringLiteral("color: #00e5ee;"));
     r.value->clicked = [this, block, offset, copy](QPoint at) {
@@ -428,6 +446,12 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
     case Arrange::kHead:
       layout->addWidget(valueWidget, 0, index, index == 0 ? Qt::Alignment() : Qt::AlignRight);
       if (r.value != nullptr && r.name == nullptr) r.value->setMinimumWidth(0);
+      // A panel's name stands out above its values.
+      if (r.name != nullptr) {
+        QFont big = r.name->label()->font();
+        big.setPointSizeF(big.pointSizeF() * 1.25);
+        r.name->label()->setFont(big);
+      }
       break;
     default:
       break;
@@ -551,7 +575,9 @@ void EditorWindow::rebuildGroup(std::size_t group, int first, int last) {
 void EditorWindow::buildParts() {
   for (const PartPlace& place : spec_.parts) {
     if (place.part == PanelPart::kMasterSwitches) {
-      QWidget* box = addBox({}, place.row, place.column, place.rowSpan, place.columnSpan);
+      QWidget* box = place.row < 0
+                         ? addToColumn({}, place.column)
+                         : addBox({}, place.row, place.column, place.rowSpan, place.columnSpan);
       auto* grid = new QGridLayout(box);
       static const char* const kMasters[] = {"MFX Master", "Chorus Master", "Reverb Master"};
       for (int i = 0; i < 3; ++i) {

@@ -72,6 +72,9 @@ struct Repeat {
   Over over = Over::kNone;
   int count = 1;
   int stride = 0;
+  // Copies over offsets stand side by side in this many columns, then under one another (0:
+  // one column per copy).
+  int columns = 0;
 };
 
 // A layout group: the rows of `block` that start at an offset in [first, last] and have a
@@ -147,6 +150,8 @@ enum class PanelPart : std::uint8_t {
   kEffects,         // the effect fields: MFX, chorus and reverb of the item
   kMasterSwitches,  // "MFX Master", "Chorus Master", "Reverb Master"
 };
+// A part stands at `row` and `column` of the window's grid; the master switches with a row
+// below 0 go at the foot of the column's groups.
 struct PartPlace {
   PanelPart part;
   int row = 0;

@@ -71,7 +71,7 @@ WindowSpec patchSpec() {
     s.behaviour.push_back({kCommon, offset, offset,
                            opensList(offset) ? Click::popup() : Click::tool(0), Click::tool(0)});
   }
-  s.parts = {{PanelPart::kMasterSwitches, 2, 1}, {PanelPart::kEffects, 3, 0, 1, 2}};
+  s.parts = {{PanelPart::kMasterSwitches, -1, 1}, {PanelPart::kEffects, 2, 0, 1, 2}};
   return s;
 }
 

@@ -71,7 +71,7 @@ WindowSpec patchToolSpec(WindowId id) {
           {
               {"", kTmt, 0, 4, A::kRows, 0, 0},
               {"", kCommon, 40, 40, A::kRows, 1, 0, 1, {}, true},
-              {"Tone %1", kTmt, 5, 13, A::kRows, 0, 1, 1, {Repeat::Over::kOffsets, 4, 9}},
+              {"Tone %1", kTmt, 5, 13, A::kRows, 0, 1, 1, {Repeat::Over::kOffsets, 4, 9, 2}},
               {"Keyboard Zones",
                kTmt,
                5,
@@ -84,8 +84,8 @@ WindowSpec patchToolSpec(WindowId id) {
                false,
                Control::kNone,
                Control::kNone,
-               5},
-              {"Velocity Zones", kTmt, 5, 40, A::kVelocityRanges, 0, 5},
+               4},
+              {"Velocity Zones", kTmt, 5, 40, A::kVelocityRanges, 0, 3},
           });
       s.asks = kTmt;
       s.captions = {{kCommon, 40, "TMT Control Sw."}};

@@ -135,8 +135,11 @@ void N_Rhythm::showWaves() {
 void N_Rhythm::afterFill() {
   // The part's row of the part grid: its sound's number and name.
   const PartFlags& part = ctx().params.partFlags(ctx().session.edit.CurPart);
-  rhythmNo_->setText(QString::fromStdString(part.cells[1]) + QStringLiteral(": ") +
-                     QString::fromStdString(part.cells[2]));
+  // Nothing while the part's row is still empty, rather than a lone ": ".
+  const bool known = !part.cells[1].empty() || !part.cells[2].empty();
+  rhythmNo_->setText(known ? QString::fromStdString(part.cells[1]) + QStringLiteral(": ") +
+                                 QString::fromStdString(part.cells[2])
+                           : QString());
   keys_->showKey();
   showWaves();
 }

@@ -195,6 +195,9 @@ R_Tone::R_Tone(WindowContext& context, QWidget* parent)
       box->setObjectName(QStringLiteral("TileW%1").arg(w));
       onGroupClick(box, [this] { ctx().host.rhythmToolSwitch(10); });
     }
+    // The long caption of the upper bound breaks into two lines, so four tiles fit beside
+    // the rhythm panel.
+    if (ClickLabel* upper = captionLabel(33 + 29 * w + 26)) upper->setWordWrap(true);
   }
 }
 

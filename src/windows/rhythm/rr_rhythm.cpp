@@ -86,7 +86,7 @@ RR_Rhythm::RR_Rhythm(WindowContext& context, QWidget* parent)
   auto* keyColumn = new QVBoxLayout(box);
   grid_ = new GridView(box, model);
   grid_->setObjectName(QStringLiteral("RKGrid"));
-  grid_->setColumnWidths({420, 420, 2400, 220}, 2);
+  grid_->setColumnWidths({480, 560, 2400, 220}, 2);
   grid_->setMinimumHeight(twips(this, 240) * 12);
   grid_->setMinimumWidth(twips(this, 420 + 420 + 2400 + 220 + 400));
   grid_->setAccessibleName(QStringLiteral("Keys"));
