@@ -1,7 +1,8 @@
 // What an edit costs: CPU time of one single-parameter edit from the set operation to the
 // bytes handed to the output port, and of dispatching a whole temporary area (every block of
 // XV_Buffer as one data set) through the receive dispatcher with recording views attached and
-// the editor windows open. Figures only; nothing here passes or fails.
+// the editor windows open; and how soon a dragged slider's values reach the cable, alone and
+// during a burst. Figures only; nothing here passes or fails.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -106,16 +107,49 @@ void timeDump(const char* what, Mode mode) {
               what, cpu * 1e3, messages.size(), total, views.shown.size(), s.port.messages);
 }
 
-// A slider dragged for two seconds at 200 events a second over a 31,250-baud cable, in
-// virtual time: how many data sets reach the wire, and how late the last value arrives, with
-// and without coalescing; alone, and while a rhythm set is being sent as a paced burst.
+// Hands every message on, noting when it started on the wire and how many slider events had
+// been made by then.
+class WireClock final : public MidiPort {
+ public:
+  WireClock(const Scheduler& clock, MidiPort& inner, const int& events)
+      : MidiPort(Direction::kOutput), clock_(clock), inner_(inner), events_(events) {}
+  std::vector<std::string> portNames() override { return inner_.portNames(); }
+  PortResult open(int index) override { return inner_.open(index); }
+  void close() override { inner_.close(); }
+  bool isOpen() const override { return inner_.isOpen(); }
+  std::string openName() const override { return inner_.openName(); }
+  struct Left {
+    Micros at;
+    int events;
+    Message message;
+  };
+  std::vector<Left> left;
+
+ protected:
+  void sendNow(std::span<const std::uint8_t> m) override {
+    left.push_back({clock_.now(), events_, Message(m.begin(), m.end())});
+    inner_.send(m);
+  }
+
+ private:
+  const Scheduler& clock_;
+  MidiPort& inner_;
+  const int& events_;
+};
+
+// A slider dragged for two seconds at 200 or 1,000 events a second over a 31,250-baud cable,
+// in virtual time, with and without coalescing; alone, and while a rhythm set is being sent as
+// a paced burst. How many data sets reach the wire, how long after its event a value starts on
+// the wire (worst and mean), how late the last value arrives, and when the burst ends.
 void drag(bool coalesce, bool behindBurst, int perSecond) {
   NoViews views;
   ManualScheduler clock;
   test::RecordingPort port;
+  int events = 0;
+  WireClock wire(clock, port, events);
   PacingSettings pacing;
   pacing.coalesceEdits = coalesce;
-  PacedOutput paced(clock, port, pacing);
+  PacedOutput paced(clock, wire, pacing);
   Session session(views);
   session.setOutput(&paced);
   Engine engine(session, clock);
@@ -127,20 +161,60 @@ void drag(bool coalesce, bool behindBurst, int perSecond) {
                                    false);
   }
   const int kEvents = 2 * perSecond;  // two seconds
+  std::vector<Micros> madeAt;
   for (int i = 0; i < kEvents; ++i) {
+    madeAt.push_back(clock.now());
+    ++events;
     editor.SetTonePar(0, 73, i % 128);
     clock.advance(Micros{1'000'000 / perSecond});
   }
   const Micros lastEdit = clock.now();
   clock.runUntilIdle();
-  // The cutoff of tone 1: 1F 00 20 49.
-  const auto edits = std::count_if(port.sent.begin(), port.sent.end(), [](const Message& m) {
-    return m.size() == 13 && m[6] == 0x1F && m[7] == 0 && m[8] == 0x20 && m[9] == 0x49;
-  });
-  std::printf("%4d/s %-26s %-11s %4ld of %4d edits on the wire, the last %7.1f ms after\n",
-              perSecond, behindBurst ? "during a rhythm-set burst" : "alone",
-              coalesce ? "coalesced" : "one by one", static_cast<long>(edits), kEvents,
-              static_cast<double>((clock.now() - lastEdit).count()) / 1000.0);
+  // The cutoff of tone 1: 1F 00 20 49. The burst's later rhythm tones go to 1F 11 xx xx; the
+  // last of them is the burst's last message.
+  std::vector<const WireClock::Left*> edits;
+  Micros burstEnd{0};
+  for (const WireClock::Left& l : wire.left) {
+    const Message& m = l.message;
+    if (m.size() == 13 && m[6] == 0x1F && m[7] == 0 && m[8] == 0x20 && m[9] == 0x49) {
+      edits.push_back(&l);
+    }
+    if (m.size() > 12 && m[6] == 0x1F && m[7] == 0x11) burstEnd = l.at;
+  }
+  // The data set that carries an event's value (or a newer one): one by one, the event's own;
+  // coalesced, the first to leave after the event.
+  Micros worst{0};
+  Micros total{0};
+  for (int i = 0; i < kEvents; ++i) {
+    const WireClock::Left* carrier = nullptr;
+    if (!coalesce) {
+      if (static_cast<std::size_t>(i) < edits.size()) carrier = edits[static_cast<std::size_t>(i)];
+    } else {
+      for (const WireClock::Left* e : edits) {
+        if (e->events > i) {
+          carrier = e;
+          break;
+        }
+      }
+    }
+    if (carrier == nullptr) continue;
+    const Micros latency = carrier->at - madeAt[static_cast<std::size_t>(i)];
+    worst = std::max(worst, latency);
+    total += latency;
+  }
+  std::printf(
+      "%4d/s %-26s %-11s %4zu of %4d edits on the wire; on the wire after %6.1f ms at worst, "
+      "%6.1f ms mean; the last %7.1f ms after",
+      perSecond, behindBurst ? "during a rhythm-set burst" : "alone",
+      coalesce ? "coalesced" : "one by one", edits.size(), kEvents,
+      static_cast<double>(worst.count()) / 1000.0,
+      static_cast<double>(total.count()) / 1000.0 / kEvents,
+      static_cast<double>((clock.now() - lastEdit).count()) / 1000.0);
+  if (behindBurst) {
+    std::printf("; the burst's last message leaves at %5.2f s",
+                static_cast<double>(burstEnd.count()) / 1e6);
+  }
+  std::printf("\n");
 }
 
 }  // namespace

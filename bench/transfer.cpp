@@ -14,10 +14,8 @@ struct Job {
   Byte patchType;
 };
 
-void run(const Job& job, Micros latency, int window) {
-  ExchangeSettings settings;
-  settings.window = window;
-  test::Rig rig(LinkModel::din(latency), settings);
+void run(const Job& job, const LinkModel& model, ExchangeSettings settings, const char* link) {
+  test::Rig rig(model, settings);
   test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, job.patchType);
   BulkReceive receive(rig.session, rig.engine.exchange);
   receive.choose(job.choice);
@@ -27,11 +25,17 @@ void run(const Job& job, Micros latency, int window) {
   const auto& stats = rig.link.stats();
   const double wireLimit = static_cast<double>(stats.bytesFromModule) / 3125.0;
   std::printf(
-      "%-32s %3lld ms  window %d  %7.1f s  %6zu requests  %7zu bytes from module  "
+      "%-32s %-8s %3lld ms  window %d  %7.1f s  %6zu requests  %7zu bytes from module  "
       "limit %6.1f s  ratio %4.2f  %s\n",
-      job.name, static_cast<long long>(latency.count() / 1000), window, seconds,
-      stats.messagesToModule, stats.bytesFromModule, wireLimit, seconds / wireLimit,
+      job.name, link, static_cast<long long>(model.replyLatency.count() / 1000), settings.window,
+      seconds, stats.messagesToModule, stats.bytesFromModule, wireLimit, seconds / wireLimit,
       receive.state().status.c_str());
+}
+
+void run(const Job& job, Micros latency, int window) {
+  ExchangeSettings settings;
+  settings.window = window;
+  run(job, LinkModel::din(latency), settings, "DIN");
 }
 
 }  // namespace
@@ -48,6 +52,32 @@ int main() {
   for (int ms : {0, 5, 20}) {
     for (const Job& job : jobs) {
       for (int window : {1, 2, 4}) run(job, std::chrono::milliseconds(ms), window);
+    }
+  }
+  // A module that loses one answer in twenty: on a DIN cable with the default time-out, and
+  // on a virtual port as xv-module has it (no time on the wire, an answer 1 ms after its
+  // request) with a short time-out and more retries, as a software module is asked.
+  std::printf("\nthe same with 5 %% of the answers lost (window 1 the reference)\n");
+  const Job lossy[] = {jobs[3], jobs[1]};
+  for (const Job& job : lossy) {
+    for (int window : {1, 4, 8}) {
+      LinkModel din = LinkModel::din(std::chrono::milliseconds(5));
+      din.dropAnswers = 0.05;
+      din.seed = 7;
+      ExchangeSettings settings;
+      settings.window = window;
+      run(job, din, settings, "DIN");
+    }
+    for (int window : {1, 4, 8}) {
+      LinkModel port;
+      port.replyLatency = std::chrono::milliseconds(1);
+      port.dropAnswers = 0.05;
+      port.seed = 7;
+      ExchangeSettings settings;
+      settings.window = window;
+      settings.answerTimeout = std::chrono::milliseconds(300);
+      settings.retries = 5;
+      run(job, port, settings, "virtual");
     }
   }
   return 0;

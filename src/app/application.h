@@ -1,8 +1,9 @@
 // The program: its shared state and ports, start-up (single copy, splash, load steps, the
-// start-up routine 1,500 ms later) and shutdown (drain the output, write settings and both
-// image files, unload every window). Window thread only.
+// start-up routine 1,500 ms later) and shutdown (write settings and both image files, then
+// drain the output, unload every window). Window thread only.
 #pragma once
 
+#include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "device/engine.h"
 #include "emulator/virtual_link.h"
 #include "files/data_file_io.h"
+#include "files/image_files.h"
 #include "files/instance_lock.h"
 #include "files/settings_file.h"
 #include "midi/keyboard_player.h"
@@ -40,6 +42,9 @@ struct AppOptions {
   bool systemMidi = true;              // --no-system-midi: only the virtual module
   MidiApi api = MidiApi::kDefault;     // --api
   bool exitWhenShown = false;          // --exit-when-shown: print the time and exit
+  bool queueUserWrites = false;        // --queue-user-writes: once ON-LINE, queue a write of the
+                                       // whole user memory (tests of quitting with a long queue)
+  bool verbose = false;                // --verbose: the MIDI libraries' messages too
 };
 // Options come first; the rest is the command line. Nothing when an option is malformed
 // (error says why).
@@ -50,16 +55,19 @@ class Application : public QObject {
   explicit Application(AppOptions options);
   ~Application() override;
 
-  // The splash window's load: refuses a second copy (false), reads the settings and image
-  // files, shows the splash and arms the start-up routine.
+  // The splash window's load: refuses a data folder it can't use and a second copy (false),
+  // reads the settings and image files, shows the splash and arms the start-up routine.
   bool start();
   // The start-up routine and hand-over: loads the main window, the command line's file,
   // closes the splash and shows the main window. Run once.
   void startupRoutine();
-  // The main window closes: waits for the paced output (or the user's Cancel), writes the
-  // settings and both image files and unloads every window. Returns false when the user
-  // chose to stay (never, today).
+  // The main window closes: writes the settings and both image files (a session manager may
+  // kill the program soon after its SIGTERM), says when they could not be written, then waits
+  // for the paced output (or the user's Cancel, or a second signal) and unloads every window.
   void shutdown();
+  // SIGINT or SIGTERM: the first closes the main window as the user does; one that comes while
+  // the output drains at exit stops the drain and says what was not sent.
+  void quitOnSignal();
   // Sets the exit code and ends the event loop after the shutdown.
   int exitCode() const { return exitCode_; }
 
@@ -91,8 +99,9 @@ class Application : public QObject {
   RememberedPorts rememberedPorts;
   DataFiles dataFiles;
 
-  // The settings file with the current ports and slots, and the remembered port names.
-  void writeSettingsNow();
+  // The settings file with the current ports and slots, and the remembered port names. What
+  // could not be written, for the user (empty when both were written).
+  std::string writeSettingsNow();
   // Sets the module input's Receiving (off while a file dialog is open).
   void setReceiving(bool on) { in.setReceiving(on); }
   PlayerKeys& playerKeys() { return *playerKeys_; }
@@ -105,7 +114,15 @@ class Application : public QObject {
  private:
   void runSmoke();
   bool drainOutput();
+  // Settings, image files and the virtual module's memory at exit; what failed, for the user.
+  std::string writeFilesAtExit();
+  // After the drain: the images again if answers changed them, and the virtual module's memory
+  // with what it received meanwhile.
+  std::string writeFilesAfterDrain();
+  void queueUserWrites();
   AppOptions options_;
+  // What the chosen MIDI API lacks ("No ALSA sequencer and no JACK server"), or empty.
+  std::string missingMidi_;
   std::string dataDir_;
   std::optional<InstanceLock> lock_;
   std::unique_ptr<PlayerKeys> playerKeys_;
@@ -113,6 +130,15 @@ class Application : public QObject {
   std::unique_ptr<ProgramContext> context_;
   std::unique_ptr<QTemporaryDir> smokeDir_;
   std::string unsent_;
+  ImageFilesRead imagesAtStart_;
+  bool keepVirtualModuleFile_ = false;      // its damaged file could not be moved aside
+  std::vector<std::string> startProblems_;  // shown once the main window is up
+  // The image bytes the exit wrote (empty when that write failed).
+  std::vector<Byte> writtenUser_, writtenBuffer_;
+  bool virtualModuleSaved_ = false;
+  QEventLoop* drainLoop_ = nullptr;  // while the output drains at exit
+  bool drainStoppedBySignal_ = false;
+  bool quitBySignal_ = false;
   QPointer<ZZZIntro> splash_;
   QPointer<AMAIN> main_;
   bool started_ = false;

@@ -6,7 +6,6 @@
 #include "app/application.h"
 #include "app/signals.h"
 #include "windows/framework/look.h"
-#include "windows/main/amain.h"
 
 int main(int argc, char* argv[]) {
   QApplication qt(argc, argv);
@@ -24,15 +23,7 @@ int main(int argc, char* argv[]) {
   }
   quillon::Application app(std::move(*options));
   // Watched before the start: a signal during the load is handled once the loop runs.
-  quillon::closeOnSignals(&app, [&app] {
-    if (auto* main = app.mainWindow()) {
-      main->close();
-    } else {
-      // Still on the splash: start and close at once, so the files are still written.
-      app.startupRoutine();
-      if (auto* m = app.mainWindow()) m->close();
-    }
-  });
+  quillon::closeOnSignals(&app, [&app] { app.quitOnSignal(); });
   if (!app.start()) return app.exitCode();
   const int code = QApplication::exec();
   return code != 0 ? code : app.exitCode();

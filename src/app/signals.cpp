@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QMetaObject>
 #include <QSocketNotifier>
 #include <csignal>
 
@@ -22,12 +23,18 @@ extern "C" void onSignal(int) {
 void closeOnSignals(QObject* owner, std::function<void()> close) {
   if (gPipe[0] < 0 && ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, owner);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [close = std::move(close)] {
-    char buffer[16];
-    while (::read(gPipe[0], buffer, sizeof buffer) > 0) {
-    }
-    close();
-  });
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                   [owner, close = std::move(close)] {
+                     char buffer[16];
+                     ssize_t n = 0;
+                     while ((n = ::read(gPipe[0], buffer, sizeof buffer)) > 0) {
+                       // Each signal's closing runs after this handler has returned, so that
+                       // the next signal is seen while a closing still waits (a drain at exit).
+                       for (ssize_t i = 0; i < n; ++i) {
+                         QMetaObject::invokeMethod(owner, close, Qt::QueuedConnection);
+                       }
+                     }
+                   });
   struct sigaction action {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);

@@ -19,6 +19,7 @@
 #include "files/image_files.h"
 #include "files/settings_file.h"
 #include "files/sysex_file.h"
+#include "midi/midi_systems.h"
 #include "midi/paced_output.h"
 #include "midi/rtmidi_port.h"
 
@@ -47,6 +48,9 @@ int ports(const Args& given, std::ostream& out, std::ostream& err) {
     err << "quillon-cli: --api takes jack or alsa\n";
     return 2;
   }
+  const std::string missing = missingMidiSystems(*api, probeMidiSystems(*api));
+  if (!missing.empty())
+    err << "quillon-cli: " << missing << ": only the virtual module is at hand\n";
   RtMidiPort in(MidiPort::Direction::kInput, *api, "quillon-cli");
   RtMidiPort outPort(MidiPort::Direction::kOutput, *api, "quillon-cli");
   out << "MIDI inputs (" << in.backendName() << "):\n";
@@ -57,7 +61,7 @@ int ports(const Args& given, std::ostream& out, std::ostream& err) {
   i = 0;
   for (const auto& name : outPort.portNames()) out << "  " << i++ << ": " << name << "\n";
   out << "  " << i << ": " << kVirtualModuleName << "\n";
-  if (!in.backendError().empty()) out << "(" << in.backendError() << ")\n";
+  if (missing.empty() && !in.backendError().empty()) out << "(" << in.backendError() << ")\n";
   return 0;
 }
 
@@ -146,7 +150,7 @@ int demo(const Args& given, std::ostream& out, std::ostream& err) {
   out << "\nTalking to the virtual module over a modelled MIDI cable (31,250 baud, 5 ms):\n";
   EventLoop loop;
   VirtualModule module;
-  module.initialiseNames();
+  module.initialiseSounds();
   VirtualLink link(loop, module, LinkModel::din());
   drainOn(loop, link.input());
   ConsoleViews views(out);

@@ -5,6 +5,7 @@
 #include "device/transmit.h"
 #include "files/file_io.h"
 #include "files/settings_file.h"
+#include "midi/midi_systems.h"
 
 namespace quillon::cli {
 namespace {
@@ -47,6 +48,15 @@ void CliViews::windowAction(const WindowAction& action) {
   }
 }
 
+void CliViews::blockArrived(const BlockRef& ref, Refresh) {
+  if (const auto address = blockAddress(ref)) arrived_.insert(address->number());
+}
+
+bool CliViews::arrived(const BlockRef& ref) const {
+  const auto address = blockAddress(ref);
+  return address && arrived_.count(address->number()) > 0;
+}
+
 bool drainBeforeExit(EventLoop& loop, PacedOutput& output, std::ostream& out, Micros limit) {
   const auto state = output.queued();
   if (state.messages == 0) return true;
@@ -74,6 +84,12 @@ Connection::~Connection() {
 }
 
 bool Connection::open(const ConnectOptions& options, std::ostream& err) {
+  if (const std::string missing = missingMidiSystems(options.api, probeMidiSystems(options.api));
+      !missing.empty()) {
+    err << "quillon-cli: " << missing
+        << ": no module can be reached (quillon-cli demo talks to the virtual module)\n";
+    return false;
+  }
   in = std::make_unique<RtMidiPort>(MidiPort::Direction::kInput, options.api, "quillon-cli");
   out = std::make_unique<RtMidiPort>(MidiPort::Direction::kOutput, options.api, "quillon-cli");
   if (!in->backendError().empty()) {
@@ -132,14 +148,15 @@ bool Connection::open(const ConnectOptions& options, std::ostream& err) {
   return true;
 }
 
-bool Connection::identify(std::chrono::milliseconds timeout) {
-  for (int attempt = 0; attempt < 2 && !engine->identity.online(); ++attempt) {
-    engine->identity.Test();
-    runUntil([&] { return engine->identity.online(); }, timeout);
-  }
+bool Connection::identify() {
+  // The identity exchange asks again with growing pauses until it gives up.
+  engine->identity.Test();
+  runUntil([&] { return engine->identity.online() || engine->identity.gaveUp(); },
+           kIdentityPatience + std::chrono::seconds(5));
   if (!engine->identity.online()) return false;
-  // The part count is learnt from the module, or set.
-  runUntil([&] { return views.partCount.has_value(); }, std::chrono::seconds(2));
+  // The part count is learnt from the module (part 17 is asked twice at most, each with a short
+  // time-out), or set.
+  runUntil([&] { return views.partCount.has_value(); }, std::chrono::seconds(5));
   // The setup block asked after the reply.
   runUntil([&] { return !engine->exchange.waiting(); }, std::chrono::seconds(6));
   return true;

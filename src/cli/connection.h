@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "cli/event_loop.h"
@@ -32,11 +33,17 @@ class CliViews final : public Views {
  public:
   void statusText(StatusTarget target, std::string_view text) override;
   void windowAction(const WindowAction& action) override;
+  void blockArrived(const BlockRef& ref, Refresh how) override;
+  // Whether a block of this address has come from the module.
+  bool arrived(const BlockRef& ref) const;
   std::string status;  // the last status text
   int progress = 0;
   int progressMax = 0;
   std::optional<int> partCount;
   std::function<void()> changed;
+
+ private:
+  std::set<std::uint32_t> arrived_;  // the start addresses of the blocks that came
 };
 
 // Lets what is still queued for the module leave before the program ends, saying how much is
@@ -53,8 +60,9 @@ class Connection {
 
   // Opens the ports; false with the reason told to `err`.
   bool open(const ConnectOptions& options, std::ostream& err);
-  // Asks who the module is and how many parts it has; false when it does not answer.
-  bool identify(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+  // Asks who the module is and how many parts it has; false when it does not answer (the
+  // request is asked again for about 10 s) or on Ctrl+C.
+  bool identify();
   // Runs the loop until `done` says so or `limit` passes; false at the limit or on Ctrl+C.
   bool runUntil(const std::function<bool()>& done, Micros limit);
   // Lets what is queued for the module leave (a second Ctrl+C drops it, and says what).

@@ -1,4 +1,5 @@
 // quillon-cli: the editor's core from the command line.
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/event_loop.h"
+#include "midi/midi_systems.h"
 
 namespace {
 
@@ -31,15 +33,20 @@ void usage(std::ostream& out) {
          "  backup --what W --out FILE [--partial] [--quiet]\n"
          "                                     receive W (user, performances, patches, rhythms,\n"
          "                                     temporary, system, all) into a data file, .syx\n"
-         "                                     or .mid\n"
-         "  restore FILE [--to-user N] [--no-verify] [--no-backup] [--repair N] [--quiet]\n"
-         "                                     send a file to the module and read it back\n"
+         "                                     or .mid; --partial (.syx or .mid) keeps the items\n"
+         "                                     that arrived whole when the backup is cut short\n"
+         "  restore FILE [--to-user N] [--no-verify] [--no-backup] [--repair N] [--yes]\n"
+         "          [--quiet]                  send a file to the module and read it back\n"
+         "                                     (--yes: send a file that takes minutes)\n"
+         "  --verbose (anywhere) also prints what the MIDI libraries say\n"
          "  the module commands take [--port NAME|INDEX] [--api jack|alsa] [--window N]\n"
          "  [--parts 16|32] [--data-dir DIR] [--timeout MS] [--retries N] [--gap MS] [--baud N]\n"
          "  (time-out 1500 ms and 2 retries a request; --gap 0 --baud 0 only for a software\n"
          "  module on a virtual port)\n"
          "addresses and sizes are 8 hex digits (1F000000) or 4 hex bytes (1F 00 00 00);\n"
-         "N is the device id the module shows (17-32) or its byte (0x10-0x1F).\n";
+         "N is the device id the module shows (17-32) or its byte (0x10-0x1F).\n"
+         "backup and restore exit 0 when everything arrived (restore: every item read back\n"
+         "equal), 1 when not (stopped, no answer, damaged data, a difference), 2 when misused.\n";
 }
 
 }  // namespace
@@ -52,6 +59,11 @@ int main(int argc, char** argv) {
   }
   const std::string command = args[0];
   args.erase(args.begin());
+  // The MIDI libraries' own messages reach the terminal only with --verbose.
+  const auto verbose = std::find(args.begin(), args.end(), "--verbose");
+  quillon::setMidiLibraryEcho(verbose != args.end());
+  if (verbose != args.end()) args.erase(verbose);
+  quillon::routeMidiLibraryMessages();
   using namespace quillon::cli;
   if (command == "ports") return ports(args, std::cout, std::cerr);
   if (command == "rq1") return rq1(args, std::cout, std::cerr);

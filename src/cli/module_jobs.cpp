@@ -1,9 +1,15 @@
 #include "cli/module_jobs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "device/bulk.h"
 #include "device/memory_map.h"
+#include "device/names.h"
+#include "files/file_io.h"
 #include "files/sysex_file.h"
 
 namespace quillon::cli {
@@ -187,10 +193,15 @@ std::vector<Message> withoutMissingParts(std::vector<Message> messages, int part
   return messages;
 }
 
-std::vector<Byte> backupBytes(BackupWhat what, const std::string& path, const Images& images,
-                              int parts) {
+BackupContent backupContent(BackupWhat what, const std::string& path, const Images& images,
+                            int parts, const std::function<bool(const BlockRef&)>& arrived) {
+  BackupContent out;
   const auto kinds = kindsOf(what);
-  if (!isSysexPath(path)) return takeSlice(images, kinds.front());
+  if (!isSysexPath(path)) {
+    out.bytes = takeSlice(images, kinds.front());
+    out.items = itemsOf(kinds.front()).size();
+    return out;
+  }
   // Exactly the blocks the backup fetched (a patch's blocks by its type, the module's parts),
   // in the order a restore sends them: restoring the file writes back what was read.
   std::vector<Message> messages;
@@ -199,13 +210,71 @@ std::vector<Byte> backupBytes(BackupWhat what, const std::string& path, const Im
     const auto slice = takeSlice(images, kind);
     const RestorePlan plan =
         restorePlan(slice, FileKind{FileFormat::kDataFile, kind}, std::nullopt, parts);
+    // An item goes into a partial backup only when every one of its blocks arrived.
+    std::map<std::pair<ItemKind, int>, bool> whole;
+    ItemList order;
     for (const PlannedBlock& b : plan.blocks) {
+      const auto [it, added] = whole.emplace(std::pair{b.ref.kind, b.ref.index}, true);
+      if (added) order.push_back(it->first);
+      if (arrived && !arrived(b.ref)) it->second = false;
+    }
+    for (const auto& item : order) {
+      if (whole[item]) {
+        ++out.items;
+      } else {
+        out.missing.push_back(item);
+      }
+    }
+    for (const PlannedBlock& b : plan.blocks) {
+      if (!whole[{b.ref.kind, b.ref.index}]) continue;
       if (const auto address = parameterAddress(b.ref, b.offset)) {
         messages.push_back(frameDT1(header, *address, b.data));
       }
     }
   }
-  return exclusiveFileBytes(path, messages);
+  out.bytes = messages.empty() ? std::vector<Byte>{} : exclusiveFileBytes(path, messages);
+  return out;
+}
+
+std::string describeItems(const ItemList& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size();) {
+    const auto [kind, first] = items[i];
+    int last = first;
+    std::size_t j = i + 1;
+    while (isUserKind(kind) && j < items.size() && items[j].first == kind &&
+           items[j].second == last + 1) {
+      ++last;
+      ++j;
+    }
+    text += (text.empty() ? "" : ", ") + describeItem(kind, first) +
+            (last > first ? "-" + std::to_string(last + 1) : "");
+    i = j;
+  }
+  return text;
+}
+
+bool RestorePlan::writesSystem() const {
+  return std::any_of(blocks.begin(), blocks.end(),
+                     [](const PlannedBlock& b) { return b.ref.kind == ItemKind::kSystem; });
+}
+
+bool RestorePlan::writesTemporary() const {
+  return std::any_of(blocks.begin(), blocks.end(), [](const PlannedBlock& b) {
+    return b.ref.kind == ItemKind::kPerformance || b.ref.kind == ItemKind::kPatch ||
+           b.ref.kind == ItemKind::kRhythm;
+  });
+}
+
+Micros sendingTime(const WritePlan& blocks, const PacingSettings& pacing) {
+  // A data set is 12 bytes around its data: F0 41 id 00 10 12, the address, the checksum, F7.
+  std::size_t bytes = 0;
+  for (const PlannedBlock& b : blocks) bytes += 12 + b.data.size();
+  Micros time = pacing.burstGap * static_cast<long long>(blocks.size());
+  if (pacing.assumedBaud > 0) {
+    time += Micros{static_cast<long long>(bytes) * 10'000'000LL / pacing.assumedBaud};
+  }
+  return time;
 }
 
 namespace {
@@ -319,11 +388,31 @@ RestorePlan restorePlan(std::span<const Byte> file, const FileKind& kind, std::o
   }
   // An exclusive file: its data sets as they stand, at their addresses.
   const auto read = readSysexFile(file);
+  // Messages cut short, or a MIDI file not well formed, lost data on the way.
+  if (read.damage > 0) {
+    for (const std::string& line : read.problems.kept()) plan.damaged.add(line);
+    for (std::size_t n = read.problems.kept().size(); n < read.problems.total(); ++n) {
+      plan.damaged.count();
+    }
+  }
   std::optional<int> user;
-  for (const Message& m : read.messages) {
+  for (std::size_t i = 0; i < read.messages.size(); ++i) {
+    const Message& m = read.messages[i];
     const DataSetCheck c = checkDataSet(m);
-    if (c.fate != SetFate::kData || missingPart(c.at->ref, parts)) {
+    if (c.fate == SetFate::kSkipped) {
       ++plan.skipped;
+      continue;
+    }
+    if (c.fate != SetFate::kData) {
+      if (plan.damaged.keepsNext()) {
+        plan.damaged.add("message " + groupedNumber(i + 1) + ": " + c.why);
+      } else {
+        plan.damaged.count();
+      }
+      continue;
+    }
+    if (missingPart(c.at->ref, parts)) {
+      ++plan.missingParts;
       continue;
     }
     BlockRef ref = c.at->ref;
@@ -355,8 +444,7 @@ RestorePlan restorePlan(std::span<const Byte> file, const FileKind& kind, std::o
   return plan;
 }
 
-bool fetchItems(Connection& c, const std::vector<std::pair<ItemKind, int>>& items,
-                std::string& failure) {
+bool fetchItems(Connection& c, const ItemList& items, std::string& failure) {
   Exchange& exchange = c.engine->exchange;
   for (const auto& [kind, index] : items) {
     const JobOutcome result = runOperation(c, [&, kind = kind, index = index] {
@@ -371,17 +459,105 @@ bool fetchItems(Connection& c, const std::vector<std::pair<ItemKind, int>>& item
   return true;
 }
 
-std::vector<Message> itemsAsDataSets(const Images& images,
-                                     const std::vector<std::pair<ItemKind, int>>& items, int parts,
-                                     Byte deviceId) {
+namespace {
+
+// The blocks a restore writes into user items that the items, as the module has them, lack
+// (the other patch type's blocks), item by item.
+std::map<std::pair<ItemKind, int>, std::vector<BlockRef>> blocksBeyondItems(const Images& images,
+                                                                            const RestorePlan& plan,
+                                                                            int parts) {
+  std::map<std::pair<ItemKind, int>, std::vector<BlockRef>> extra;
+  std::map<std::pair<ItemKind, int>, std::set<std::uint32_t>> held;
+  for (const auto& [kind, index] : plan.userItems) {
+    auto& blocks = held[{kind, index}];
+    for (const PlannedBlock& b : itemPlan(kind, index, readItem(images, kind, index), parts)) {
+      blocks.insert(blockAddress(b.ref)->number());
+    }
+  }
+  for (const PlannedBlock& b : plan.blocks) {
+    const auto it = held.find({b.ref.kind, b.ref.index});
+    if (it == held.end()) continue;
+    if (it->second.insert(blockAddress(b.ref)->number()).second) {
+      extra[it->first].push_back(b.ref);
+    }
+  }
+  return extra;
+}
+
+}  // namespace
+
+bool fetchUndo(Connection& c, const RestorePlan& plan, std::string& failure) {
+  if (!fetchItems(c, plan.userItems, failure)) return false;
+  // Each further block on its own, asked again as a chain's request is.
+  Exchange& exchange = c.engine->exchange;
+  const ExchangeSettings& settings = exchange.settings();
+  for (const auto& [item, refs] :
+       blocksBeyondItems(c.session.images, plan, c.session.partCount())) {
+    for (const BlockRef& ref : refs) {
+      bool answered = false;
+      for (int attempt = 0; attempt <= settings.retries && !answered; ++attempt) {
+        bool over = false;
+        exchange.probe(*requestForBlock(ref), settings.answerTimeout, [&](bool yes) {
+          answered = yes;
+          over = true;
+        });
+        if (!c.runUntil([&] { return over; },
+                        settings.answerTimeout * 2 + std::chrono::seconds(1))) {
+          failure = EventLoop::stopWasRequested() ? " stopped" : " no end";
+          return false;
+        }
+      }
+      if (!answered) {
+        failure =
+            " No answer from the module: " + toHex(*blockAddress(ref)) + " (" + describe(ref) + ")";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::vector<Message> undoDataSets(const Images& images, const RestorePlan& plan, int parts,
+                                  Byte deviceId) {
   std::vector<Message> out;
   const SyxHeader header = makeSyxHeader(deviceId);
-  for (const auto& [kind, index] : items) {
+  const auto extra = blocksBeyondItems(images, plan, parts);
+  for (const auto& [kind, index] : plan.userItems) {
     for (const PlannedBlock& b : itemPlan(kind, index, readItem(images, kind, index), parts)) {
       out.push_back(frameDT1(header, *blockAddress(b.ref), b.data));
     }
+    if (const auto it = extra.find({kind, index}); it != extra.end()) {
+      for (const BlockRef& ref : it->second) {
+        out.push_back(
+            frameDT1(header, *blockAddress(ref), readBlock(images, ref, 0, locate(ref)->size)));
+      }
+    }
   }
   return out;
+}
+
+NewFile writeNewFile(const std::filesystem::path& folder, const std::string& stem,
+                     std::span<const Byte> bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const auto temporary =
+      (folder / ("." + stem + "." + std::to_string(::getpid()) + ".tmp")).string();
+  const auto written = writeFileAtomic(temporary, bytes);
+  if (!written.ok) return {{}, temporary + ": " + written.error};
+  for (int n = 1; n < 1000; ++n) {
+    const auto path =
+        (folder / (stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".syx")).string();
+    if (std::filesystem::exists(path, ec)) continue;
+    const auto renamed = renameNoReplace(temporary, path);
+    if (renamed.ok) return {path, {}};
+    // Taken in the meantime (another restore in the same second): the next name.
+    if (!std::filesystem::exists(path, ec)) {
+      std::filesystem::remove(temporary, ec);
+      return {{}, path + ": " + renamed.error};
+    }
+  }
+  std::filesystem::remove(temporary, ec);
+  return {{}, (folder / stem).string() + ": too many files of that name"};
 }
 
 }  // namespace quillon::cli

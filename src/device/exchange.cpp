@@ -122,6 +122,7 @@ void Exchange::showStatus(const std::string& text) {
 void Exchange::startOperation(TransferCode state) {
   forgetAll();
   window_ = std::max(1, settings_.window);
+  answersAtWindow_ = 0;
   frontier_.reset();
   predicted_.clear();
   arrived_.clear();
@@ -209,7 +210,9 @@ Exchange::Outstanding* Exchange::outstandingFor(std::uint32_t address) {
 }
 
 void Exchange::chainAsked(const Request& request) {
-  if (window_ <= 1) return;
+  // The frontier follows the chain even while the window is down to one request, so that
+  // asking ahead starts again from where the chain is when the window opens.
+  if (settings_.window <= 1) return;
   if (predicted_.count(request.address.number()) == 0) frontier_ = decodeAddress(request.address);
   topUp();
 }
@@ -223,6 +226,11 @@ void Exchange::topUp() {
                        state == transfer::kRhythmKeyNames || state == transfer::kRhythmToReverb ||
                        state == transfer::kWriteUser || state == transfer::kVerify;
   if (window_ <= 1 || !chained) return;
+  // Requests asked again go before any asked ahead.
+  if (std::any_of(outstanding_.begin(), outstanding_.end(),
+                  [](const Outstanding& o) { return o.lost; })) {
+    return;
+  }
   while (frontier_) {
     const auto waiting = std::count_if(outstanding_.begin(), outstanding_.end(),
                                        [](const Outstanding& o) { return !o.probeDone; });
@@ -321,7 +329,8 @@ void Exchange::armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros 
     if (o.request.address.number() != address || o.serial != serial) continue;
     cancelTimer(o);
     o.timerArmed = true;
-    o.timer = scheduler_.after(lastByte + settings_.answerTimeout,
+    // A probe waits for its own time-out, every other request for the settings' one.
+    o.timer = scheduler_.after(lastByte + (o.probeDone ? o.timeout : settings_.answerTimeout),
                                [this, address] { onTimeout(address); });
     return;
   }
@@ -333,14 +342,45 @@ void Exchange::onTimeout(std::uint32_t address) {
   });
   if (it == outstanding_.end()) return;
   it->timerArmed = false;
-  window_ = 1;  // a module that loses answers is asked one request at a time from now on
   if (it->probeDone) {
     const auto done = std::move(it->probeDone);
     outstanding_.erase(it);
     done(false);
     return;
   }
+  // A lost answer may be a module whose input is full: fewer requests are kept on their way
+  // (half as many), and the window opens again as answers come (one more after a window's
+  // worth of answers). The other requests in flight go on while this one is asked again.
+  window_ = std::max(1, window_ / 2);
+  answersAtWindow_ = 0;
   if (it->attempts <= settings_.retries) {
+    it->lost = true;
+    askLostAgain();
+    return;
+  }
+  const Address a = it->part ? it->part->address : it->request.address;
+  outstanding_.erase(it);
+  askLostAgain();
+  if (session_.TransferState != transfer::kNone && hooks.gaveUp && hooks.gaveUp(a)) return;
+  std::string what = " No answer from the module: " + toHex(a);
+  if (const auto at = decodeAddress(a)) what += " (" + describe(at->ref) + ")";
+  session_.ReceiveStatus = what;
+  showStatus(what);
+  if (session_.TransferState != transfer::kNone) endOperation(what);
+}
+
+void Exchange::askLostAgain() {
+  // A request asked again goes only when fewer than a window of others are on their way: a
+  // module whose input was full would lose it again behind the requests asked ahead.
+  for (;;) {
+    const auto onTheirWay =
+        std::count_if(outstanding_.begin(), outstanding_.end(),
+                      [](const Outstanding& o) { return !o.probeDone && !o.lost; });
+    if (onTheirWay >= window_) return;
+    const auto it = std::find_if(outstanding_.begin(), outstanding_.end(),
+                                 [](const Outstanding& o) { return o.lost; });
+    if (it == outstanding_.end()) return;
+    it->lost = false;
     ++it->attempts;
     // A module may ignore a request for part of a block: the next asking is for the whole
     // block, which every module answers, and the part is taken from it.
@@ -357,16 +397,7 @@ void Exchange::onTimeout(std::uint32_t address) {
       }
     }
     send(*it);
-    return;
   }
-  const Address a = it->part ? it->part->address : it->request.address;
-  outstanding_.erase(it);
-  if (session_.TransferState != transfer::kNone && hooks.gaveUp && hooks.gaveUp(a)) return;
-  std::string what = " No answer from the module: " + toHex(a);
-  if (const auto at = decodeAddress(a)) what += " (" + describe(at->ref) + ")";
-  session_.ReceiveStatus = what;
-  showStatus(what);
-  if (session_.TransferState != transfer::kNone) endOperation(what);
 }
 
 bool Exchange::waitsFor(const Address& address) const {
@@ -383,6 +414,10 @@ bool Exchange::answered(const Address& address, std::span<const Byte> data, bool
   });
   if (it != outstanding_.end()) {
     cancelTimer(*it);
+    if (window_ < settings_.window && ++answersAtWindow_ >= window_) {
+      ++window_;
+      answersAtWindow_ = 0;
+    }
     if (it->attempts > 1) {
       std::erase_if(extraAnswers_, [&](const ExtraAnswers& e) { return e.address == n; });
       extraAnswers_.push_back(
@@ -390,6 +425,7 @@ bool Exchange::answered(const Address& address, std::span<const Byte> data, bool
       if (extraAnswers_.size() > 64) extraAnswers_.erase(extraAnswers_.begin());
     }
     outstanding_.erase(it);
+    askLostAgain();
     return true;
   }
   const auto e = std::find_if(extraAnswers_.begin(), extraAnswers_.end(),
@@ -502,6 +538,11 @@ void Exchange::handle(const Located& located, std::span<const Byte> data, bool w
     return;
   }
 
+  if (session_.TransferState == transfer::kVerify && hooks.comparedOnly &&
+      hooks.comparedOnly(*at, data)) {
+    if (waitedFor) followOn(ref, data);
+    return;
+  }
   writeBlock(session_.images, ref, at->offset, data);
   refreshOnArrival(ref);
   session_.ReceiveStatus = receiveStatusText(ref, data);
@@ -589,7 +630,7 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
     return;
   }
   if (state == transfer::kLibrarian && ref.block == BlockId::kRhythmTone) {
-    session_.clips.RhythmClip[4] = {readBlock(session_.images, ref, 0, locate(ref)->size)};
+    session_.clips.RhythmClip.rhythmTone = {readBlock(session_.images, ref, 0, locate(ref)->size)};
     endOperation();
     if (hooks.toLibrarian) hooks.toLibrarian(Layout::kRhythm);
     return;
@@ -739,7 +780,7 @@ void Exchange::itemEnd(const BlockRef& ref) {
       return endOperation();
     case transfer::kLibrarian:
       if (layout == Layout::kPatch) {
-        session_.clips.PatchClip[7] = {readItem(session_.images, ref.kind, ref.index)};
+        session_.clips.PatchClip.whole = {readItem(session_.images, ref.kind, ref.index)};
         endOperation();
         if (hooks.toLibrarian) hooks.toLibrarian(Layout::kPatch);
         return;

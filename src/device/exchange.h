@@ -27,8 +27,8 @@ struct ExchangeSettings {
   Micros answerTimeout = std::chrono::milliseconds(1500);
   int retries = 2;
   // Requests a chain may have on their way at once. With more than one, the blocks the chain
-  // will ask next are asked ahead, so the cable from the module never waits for a request;
-  // after a time-out the rest of the job goes one request at a time.
+  // will ask next are asked ahead, so the cable from the module never waits for a request.
+  // A time-out halves the requests kept on their way; answers open the window again.
   int window = 1;
   // Every write to user memory is read back from the module and compared with what was sent.
   bool verifyWrites = false;
@@ -107,7 +107,8 @@ class Exchange {
     std::function<void(ItemKind kind, int index)> bulkProgress;
     // State 999: the refreshed item is ready to be written to the user location.
     std::function<void(ItemKind kind, int index)> writeItem;
-    // State 89: a whole patch (PatchClip 7) or a rhythm tone (RhythmClip 4) for the librarian.
+    // State 89: a whole patch (PatchClip.whole) or a rhythm tone (RhythmClip.rhythmTone) for the
+    // librarian.
     std::function<void(Layout layout)> toLibrarian;
     // State 151: the name an expansion-card scan asked for (it sets ReceiveStatus and goes on).
     std::function<void(ItemKind kind, std::span<const Byte> name)> cardName;
@@ -120,6 +121,9 @@ class Exchange {
     std::function<void(const BlockRef& ref)> blockArrived;
     // State 120: a block read back for a verified write arrived.
     std::function<void(const BlockRef& ref, std::span<const Byte> data)> verifyAnswer;
+    // State 120: a block read back. Returns true when it is only compared and the image keeps
+    // what the editor holds (the check of the edited item against the module).
+    std::function<bool(const Located& at, std::span<const Byte> data)> comparedOnly;
     // The block the verified write reads after `ref`, to ask ahead.
     std::function<std::optional<Request>(const BlockRef& ref)> verifyNext;
     // A request got no answer after its retries. Returns true when the operation goes on
@@ -143,6 +147,8 @@ class Exchange {
     Micros timeout{0};
     // Asked ahead of the chain: its answer is stored and waits until the chain asks for it.
     bool prefetch = false;
+    // Timed out and waiting to be asked again (when the window has room for it).
+    bool lost = false;
   };
   // An answer to a request asked more than once: the module may still answer the earlier
   // askings with the same bytes until the time-out window after this answer ends.
@@ -166,6 +172,8 @@ class Exchange {
   void armAfterLeft(std::uint32_t address, std::uint64_t serial, Micros lastByte);
   void cancelTimer(Outstanding& o);
   void onTimeout(std::uint32_t address);
+  // Asks again the requests that timed out, as far as the window has room.
+  void askLostAgain();
   // The request for the whole block holding a partial request (which keeps it as `part`).
   static std::optional<Outstanding> wholeBlockFor(const Request& partial);
   void handle(const Located& at, std::span<const Byte> data, bool waitedFor);
@@ -200,7 +208,8 @@ class Exchange {
   std::uint64_t nextSerial_ = 1;
   bool wholeBlocksOnly_ = false;
   // Asking ahead, for the running operation.
-  int window_ = 1;
+  int window_ = 1;                     // requests kept on their way now (at most the setting)
+  int answersAtWindow_ = 0;            // answers since the window last changed
   std::uint64_t operation_ = 0;        // changes whenever what is waited for is forgotten
   std::optional<Located> frontier_;    // the furthest block asked, by the chain or ahead
   std::set<std::uint32_t> predicted_;  // addresses asked ahead

@@ -1,8 +1,12 @@
 #include "device/identity.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <memory>
 
 #include "device/requests.h"
+#include "midi/midi_port.h"
 
 namespace quillon {
 
@@ -19,16 +23,71 @@ std::string noteName(int v) {
 
 Identity::Identity(Session& session, Exchange& exchange) : session_(session), exchange_(exchange) {}
 
+Identity::~Identity() {
+  stopAsking();
+}
+
 void Identity::Test() {
+  stopAsking();
   online_ = false;
+  gaveUp_ = false;
+  asked_ = 0;
   caption_ = "Midi Setup";
   session_.views().statusText(StatusTarget::kConnection, "OFF-LINE");
   session_.views().statusText(StatusTarget::kSetupCaption, caption_);
-  // Logged like every other message, so the command log shows what went to the module.
-  session_.LogAndSend(identityRequest());
+  ask();
+}
+
+void Identity::ask() {
+  ++asked_;
+  const std::uint64_t serial = ++serial_;
+  // Logged like every other message, so the command log shows what went to the module. The
+  // pause before asking again starts when the request has left (it may wait behind a burst).
+  session_.LogAndSend(identityRequest(), [this, alive = std::weak_ptr<bool>(alive_),
+                                          serial](Micros lastByte) {
+    if (alive.expired() || serial != serial_ || online_) return;
+    Scheduler& scheduler = exchange_.scheduler();
+    if (asked_ == 1) firstAsked_ = scheduler.now() + lastByte;
+    if (!outputOpen()) return;
+    const auto next = static_cast<std::size_t>(asked_ - 1);
+    if (next < std::size(kIdentityPauses)) {
+      timer_ = scheduler.after(lastByte + kIdentityPauses[next], [this] {
+        timerArmed_ = false;
+        if (outputOpen()) ask();
+      });
+    } else {
+      const Micros end = firstAsked_ + kIdentityPatience;
+      timer_ = scheduler.after(std::max(lastByte, end - scheduler.now()), [this] {
+        timerArmed_ = false;
+        gaveUp_ = true;
+        session_.views().statusText(
+            StatusTarget::kStatus,
+            "No answer from the module to the identity request (asked " + std::to_string(asked_) +
+                " times in " + std::to_string(kIdentityPatience.count() / 1'000'000) +
+                " s): check the MIDI ports and cables and that the module is switched on");
+      });
+    }
+    timerArmed_ = true;
+  });
+}
+
+bool Identity::outputOpen() const {
+  // A closed output sends nothing: asking it again would only repeat its error.
+  const MidiPort* output = session_.output();
+  return output == nullptr || output->isOpen();
+}
+
+void Identity::stopAsking() {
+  if (timerArmed_) exchange_.scheduler().cancel(timer_);
+  timerArmed_ = false;
+  ++serial_;  // a request still on its way arms nothing
 }
 
 void Identity::onReply(std::span<const Byte> m) {
+  // The module answers every request asked again; only the first answer counts.
+  if (online_) return;
+  stopAsking();
+  gaveUp_ = false;
   online_ = true;
   reply_.assign(m.begin(), m.end());
   session_.views().statusText(StatusTarget::kConnection, "ON-LINE");
@@ -47,7 +106,7 @@ void Identity::onReply(std::span<const Byte> m) {
       session_.setDeviceId(id);
       exchange_.startOperation(transfer::kNone);
       exchange_.ask(systemRequest(BlockId::kSetup));
-      learnPartCount();
+      learnPartCount(2);
     }
   }
   caption_ = "MIDI OK - " + text;
@@ -63,13 +122,18 @@ void Identity::setPartCountSetting(int parts) {
   }
 }
 
-void Identity::learnPartCount() {
+void Identity::learnPartCount(int tries) {
   if (partCountSetting_ != 0) return;
-  // Part 17's patch common: only a module with 32 parts has it.
+  // Part 17's patch common: only a module with 32 parts has it. Silence is asked once more: one
+  // lost answer must not make a 32-part module look like a 16-part one.
   const auto request = blockRequest(ItemKind::kPatch, 16, 0x00, 0);
   if (!request) return;
-  exchange_.probe(*request, std::chrono::milliseconds(400), [this](bool answered) {
+  exchange_.probe(*request, std::chrono::milliseconds(400), [this, tries](bool answered) {
     if (partCountSetting_ != 0) return;
+    if (!answered && tries > 1) {
+      learnPartCount(tries - 1);
+      return;
+    }
     session_.setPartCount(answered ? 32 : 16);
     session_.views().windowAction(action::PartCount{session_.partCount()});
   });

@@ -114,7 +114,8 @@ void OperationQueue::tick() {
     return;
   }
   if (Modex_ == "C") {
-    if (copy) copy(PassX_);
+    // A copy waits for the module's answer, whose last block hides the window.
+    if (!copy || !copy(PassX_)) hide();
     return;
   }
   if (Modex_ == "P" || Modex_ == "PW") {
@@ -124,7 +125,7 @@ void OperationQueue::tick() {
     if (Modex_ == "P") {
       if (paste) paste(PassX_);
     } else {
-      transmit_.pasteAndWrite(session_.clips.copyKind, PassX_);
+      transmit_.pasteAndWrite(copyKindOf(session_.clips.copyKind), PassX_);
     }
     hide();
   }

@@ -34,9 +34,11 @@ class OperationQueue {
   const std::string& Modex() const { return Modex_; }
   int PassX() const { return PassX_; }
 
-  // The copy ("C") and paste ("P") operations of the clipboard, with the number.
-  std::function<void(int number)> copy;
-  std::function<void(int number)> paste;
+  // The copy ("C") and paste ("P") operations of the clipboard (the parameter editor's copy
+  // and paste sets them), with the number. They return false when they did nothing; the
+  // window then hides, as it does after a paste.
+  std::function<bool(int number)> copy;
+  std::function<bool(int number)> paste;
 
  private:
   void tick();

@@ -22,20 +22,93 @@ namespace quillon {
 
 class MidiPort;
 
-// A clipboard slot: an ordered list of items (usually one); a copy replaces the list.
+// Told of the bytes an edit is about to change while they still hold their old values: the
+// undo history keeps them. `answered` is set for bytes the module's answer will change (a
+// type choice's values the module sends back). Window thread only.
+class EditRecorder {
+ public:
+  virtual ~EditRecorder() = default;
+  virtual void editing(const BlockRef& ref, std::size_t offset, std::size_t length,
+                       bool answered) = 0;
+};
+
+// A clipboard slot: an ordered list of items (usually one); a copy replaces the list, the
+// librarian's copy may put several items into it.
 using ClipSlot = std::vector<std::vector<Byte>>;
 
-// Clipboards: one slot per block kind of the item's layout, in the order of the layout's
-// block table, and one more for the whole item.
-struct Clipboards {
-  std::array<ClipSlot, 8> PatchClip;   // common, MFX, chorus, reverb, TMT, tone, split key, patch
-  std::array<ClipSlot, 7> PerfClip;    // common, MFX, chorus, reverb, MIDI, part, performance
-  std::array<ClipSlot, 6> RhythmClip;  // common, MFX, chorus, reverb, rhythm tone, rhythm set
-  ClipSlot MfxClip, ChorusClip, ReverbClip;
-  int copyKind = 0;  // 1/2 performance, 3/4 patch, 5/6 rhythm set
+// The clipboards of the three item kinds: one slot per block kind and one for the whole item.
+struct PatchClipboard {
+  ClipSlot common;    // 79 bytes
+  ClipSlot mfx;       // 145
+  ClipSlot chorus;    // 52
+  ClipSlot reverb;    // 83
+  ClipSlot tmt;       // tone mix table, 41
+  ClipSlot tone;      // 137
+  ClipSlot splitKey;  // 12
+  ClipSlot whole;     // the whole patch, 2,004
+};
+struct PerfClipboard {
+  ClipSlot common;       // 53 bytes
+  ClipSlot mfx;          // 145
+  ClipSlot chorus;       // 52
+  ClipSlot reverb;       // 83
+  ClipSlot midiChannel;  // 12
+  ClipSlot part;         // 33
+  ClipSlot whole;        // the whole performance, 1,581
+};
+struct RhythmClipboard {
+  ClipSlot common;      // 18 bytes
+  ClipSlot mfx;         // 145
+  ClipSlot chorus;      // 52
+  ClipSlot reverb;      // 83
+  ClipSlot rhythmTone;  // 193
+  ClipSlot whole;       // the whole rhythm set, 17,282
+};
 
-  // The slot of a block of a layout, or of the whole item when block is nullopt.
+// What a whole-item copy or paste works on. The odd kinds come from the bank windows and the
+// editors' edit menus: a copy takes user item `row` of XV_UserData. The even kinds come from
+// Ctrl+C and Ctrl+V in the performance, patch and rhythm panels: a copy takes the item being
+// edited from XV_Buffer. Either way the copy then asks the module for the item being edited.
+enum class CopyKind : std::int8_t {
+  kNone = 0,
+  kPerformance = 1,
+  kPerformanceBuffer = 2,
+  kPatch = 3,
+  kPatchBuffer = 4,
+  kRhythm = 5,
+  kRhythmBuffer = 6,
+};
+// The copy kind of a number 1-6 (kNone for any other).
+constexpr CopyKind copyKindOf(int number) {
+  return number >= 1 && number <= 6 ? static_cast<CopyKind>(number) : CopyKind::kNone;
+}
+constexpr Layout layoutOf(CopyKind kind) {
+  switch (kind) {
+    case CopyKind::kPerformance:
+    case CopyKind::kPerformanceBuffer:
+      return Layout::kPerformance;
+    case CopyKind::kRhythm:
+    case CopyKind::kRhythmBuffer:
+      return Layout::kRhythm;
+    default:
+      return Layout::kPatch;
+  }
+}
+
+struct Clipboards {
+  PatchClipboard PatchClip;
+  PerfClipboard PerfClip;
+  RhythmClipboard RhythmClip;
+  ClipSlot MfxClip;     // an 80-character name, the MFX type, its 128 parameter bytes: 209
+  ClipSlot ChorusClip;  // an 80-character name, the chorus block: 132
+  ClipSlot ReverbClip;  // an 80-character name, the reverb block: 163
+  // The copy kind of the last edit menu shown or copy/paste key pressed, as its number (1-6).
+  int copyKind = 0;
+
+  // The slot of a block of a layout, or of the whole item when block is nullopt; nullptr for
+  // a block the layout has no slot for.
   ClipSlot* slot(Layout layout, std::optional<BlockId> block);
+  const ClipSlot* slot(Layout layout, std::optional<BlockId> block) const;
 };
 
 // Names of the user items as last received or loaded.
@@ -85,6 +158,15 @@ class Session {
   int partCount() const { return partCount_; }
   void setPartCount(int parts) { partCount_ = parts == 32 ? 32 : 16; }
 
+  // Writes an edit's bytes into the image, clipped at the block's end. Unless Populating (a
+  // received or refilled value, which is no edit), the edit recorder hears first which bytes
+  // change. Returns the bytes written.
+  std::size_t writeEdit(const BlockRef& ref, std::size_t offset, std::span<const Byte> data);
+  // Bytes an edit changes by other means (the module answering a type choice with the type's
+  // values): the recorder keeps what they hold now. Nothing while Populating.
+  void touchEdit(const BlockRef& ref, std::size_t offset, std::size_t length);
+  void setEditRecorder(EditRecorder* recorder) { recorder_ = recorder; }
+
   // The user location a running write to user memory writes to.
   int writeTarget = 0;
 
@@ -99,7 +181,9 @@ class Session {
   // The receive dispatcher, which a looped-back block is handed to.
   void setLoopBack(std::function<void(std::span<const Byte>)> hook) { loopBack_ = std::move(hook); }
 
-  // Frames a data set, logs and sends it, and shows it on the sent label.
+  // Frames a data set, logs and sends it, and shows it on the sent label. Outside a burst, a
+  // data set for the temporary area is a live edit: it may go ahead of a burst still waiting
+  // to leave (see PacedOutput), unless it selects a part's sound.
   void SendDT1(const Address& address, std::span<const Byte> data);
   // The same, then hands the message to the dispatcher as if the module had sent it.
   void SendDT1LoopBack(const Address& address, std::span<const Byte> data);
@@ -129,12 +213,16 @@ class Session {
   bool inBurst() const { return burstDepth_ > 0; }
 
  private:
+  // Whether a data set of `length` bytes at `address` may pass a waiting burst.
+  bool isLiveEdit(const Address& address, std::size_t length) const;
+  void send(Message message, bool live, LeftHandler left);
   Byte DeviceId_ = kDefaultDeviceId;
   quillon::SyxHeader SyxHeader_ = makeSyxHeader(kDefaultDeviceId);
   NoViews noViews_;
   Views* views_;
   MidiPort* output_ = nullptr;
   int burstDepth_ = 0;
+  EditRecorder* recorder_ = nullptr;
   int partCount_ = 16;
   std::function<void(std::span<const Byte>)> loopBack_;
 };

@@ -186,7 +186,7 @@ void SystemData::set(BlockId block, int offset, int value) {
     session_.views().paramShown(ref, static_cast<std::size_t>(offset), value, *text,
                                 session_.edit.Populating);
   }
-  writeBlock(session_.images, ref, static_cast<std::size_t>(offset), bytes);
+  session_.writeEdit(ref, static_cast<std::size_t>(offset), bytes);
   if (!session_.edit.Populating) {
     session_.SendDT1(*parameterAddress(ref, static_cast<std::size_t>(offset)), bytes);
   }
@@ -208,13 +208,31 @@ void SystemData::effectMasterSwitch(int offset, int value) {
   session_.views().windowAction(action::MasterSwitches{offset, value});
 }
 
-void SystemData::selectPatch(int msb, int lsb, int program) {
+namespace {
+
+// Bank select MSB, LSB and program number at a setup offset (4 performance, 7 patch), in the
+// image and, unless Populating, to the module as one DT1.
+std::vector<Byte> storeChoice(Session& session, std::size_t offset, int msb, int lsb, int program) {
   const BlockRef ref = systemRef(BlockId::kSetup);
   const std::vector<Byte> bytes = {static_cast<Byte>(msb & 0x7F), static_cast<Byte>(lsb & 0x7F),
                                    static_cast<Byte>(program & 0x7F)};
-  writeBlock(session_.images, ref, 7, bytes);
-  if (!session_.edit.Populating) session_.SendDT1(*parameterAddress(ref, 7), bytes);
-  session_.views().windowAction(action::ShowPatch{bytes[0], bytes[1], bytes[2]});
+  writeBlock(session.images, ref, offset, bytes);
+  if (!session.edit.Populating) session.SendDT1(*parameterAddress(ref, offset), bytes);
+  return bytes;
+}
+
+}  // namespace
+
+void SystemData::selectPatch(int msb, int lsb, int program) {
+  const auto b = storeChoice(session_, 7, msb, lsb, program);
+  if (soundChosen) soundChosen(7, b[0], b[1], b[2]);
+  session_.views().windowAction(action::ShowPatch{b[0], b[1], b[2]});
+}
+
+void SystemData::selectPerformance(int msb, int lsb, int program) {
+  const auto b = storeChoice(session_, 4, msb, lsb, program);
+  if (soundChosen) soundChosen(4, b[0], b[1], b[2]);
+  session_.views().windowAction(action::ShowPerformance{b[0], b[1], b[2]});
 }
 
 void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool waitedFor) {
@@ -252,6 +270,7 @@ void SystemData::setupChange(std::span<const Byte> entry) {
   if ((a4 == 4 || a4 == 7) && data.size() >= 3) {
     // The module selected a sound: keep its choice in the image and show it.
     writeBlock(session_.images, setup, static_cast<std::size_t>(a4), data.first(3));
+    if (soundChosen) soundChosen(a4, data[0], data[1], data[2]);
     if (a4 == 4) {
       if (session_.edit.EditMode != Mode::kPerformance) {
         session_.edit.EditMode = Mode::kPerformance;

@@ -2,6 +2,7 @@
 // 33 bytes) and system EQ (02 00 02 00, 17 bytes), kept in the system item of XV_Buffer.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,13 @@ class SystemData {
   // to setup offsets 7 to 9 of the image and to the module as one DT1 (unless Populating), and
   // the windows show the choice (action::ShowPatch).
   void selectPatch(int msb, int lsb, int program);
+  // A performance chosen in a bank window: setup offsets 4 to 6, as selectPatch does
+  // (action::ShowPerformance).
+  void selectPerformance(int msb, int lsb, int program);
+
+  // Told when a sound is chosen, by a bank window or at the module: setup offset 4 (a
+  // performance) or 7 (a patch or rhythm set), and its bank select MSB, LSB and program.
+  std::function<void(int setupOffset, int msb, int lsb, int program)> soundChosen;
 
   // A system block arrived (from the dispatcher).
   void onBlock(const Located& at, std::span<const Byte> data, bool waitedFor);

@@ -210,10 +210,9 @@ void Transmit::finishWrite(ItemKind kind, int index) {
   if (writeDone) writeDone();
 }
 
-bool Transmit::pasteAndWrite(int copyKind, int location) {
-  const Layout layout = copyKind <= 2   ? Layout::kPerformance
-                        : copyKind <= 4 ? Layout::kPatch
-                                        : Layout::kRhythm;
+bool Transmit::pasteAndWrite(CopyKind kind, int location) {
+  if (kind == CopyKind::kNone) return false;
+  const Layout layout = layoutOf(kind);
   const ClipSlot* slot = session_.clips.slot(layout, std::nullopt);
   if (slot == nullptr || slot->empty()) return false;
   const ItemKind userKind = userKindOf(layout);

@@ -59,8 +59,9 @@ class Transmit {
   // Writes the shown performance, patch or rhythm set to user location `location`: fetches it
   // from the module's temporary area, then copies it into XV_UserData and sends it.
   void writeToUser(ItemKind userKind, int location);
-  // Paste and write: the clipboard's whole item of the copy kind to user location `location`.
-  bool pasteAndWrite(int copyKind, int location);
+  // Paste and write: the first item of the copy kind's whole-item clipboard to user location
+  // `location`, every block looped back (the bank window's row follows its common block).
+  bool pasteAndWrite(CopyKind kind, int location);
 
   // A write to user memory has been sent (what it sent): a verified write reads it back.
   std::function<void(const WritePlan& sent)> written;

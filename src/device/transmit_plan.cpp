@@ -1,6 +1,8 @@
 #include "device/transmit_plan.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "device/exchange.h"
 
@@ -65,6 +67,47 @@ WritePlan planFromImages(const Images& images, const WritePlan& plan) {
     now.push_back({b.ref, readBlock(images, b.ref, b.offset, b.data.size()), b.offset});
   }
   return now;
+}
+
+void writeOver(WritePlan& runs, const PlannedBlock& written) {
+  if (written.data.empty()) return;
+  // The block's bytes as far as anything writes them, each written or not.
+  std::size_t end = written.offset + written.data.size();
+  for (const PlannedBlock& r : runs) end = std::max(end, r.offset + r.data.size());
+  std::vector<std::optional<Byte>> bytes(end);
+  auto put = [&](const PlannedBlock& r) {
+    for (std::size_t i = 0; i < r.data.size(); ++i) bytes[r.offset + i] = r.data[i];
+  };
+  for (const PlannedBlock& r : runs) put(r);
+  put(written);
+  runs.clear();
+  for (std::size_t i = 0; i < end;) {
+    if (!bytes[i]) {
+      ++i;
+      continue;
+    }
+    PlannedBlock run{written.ref, {}, i};
+    while (i < end && bytes[i]) run.data.push_back(*bytes[i++]);
+    runs.push_back(std::move(run));
+  }
+}
+
+WritePlan mergedPlan(const WritePlan& plan) {
+  // The runs of each block, by the block's address, and the order the blocks came in.
+  std::map<std::uint32_t, std::size_t> slot;
+  std::vector<WritePlan> blocks;
+  for (const PlannedBlock& b : plan) {
+    const auto address = blockAddress(b.ref);
+    if (!address) continue;
+    const auto [it, added] = slot.emplace(address->number(), blocks.size());
+    if (added) blocks.emplace_back();
+    writeOver(blocks[it->second], b);
+  }
+  WritePlan merged;
+  for (WritePlan& runs : blocks) {
+    for (PlannedBlock& r : runs) merged.push_back(std::move(r));
+  }
+  return merged;
 }
 
 }  // namespace quillon

@@ -28,4 +28,13 @@ WritePlan performanceDataPlan(const Images& images, int partCount);
 // The same blocks as they now stand in the images (what a read-back must find).
 WritePlan planFromImages(const Images& images, const WritePlan& plan);
 
+// The runs of written bytes of one block (disjoint, in offset order) after `written` is sent
+// to that block: where they overlap, its bytes win; runs that touch become one.
+void writeOver(WritePlan& runs, const PlannedBlock& written);
+// What a plan leaves in the module when its data sets arrive in order: a later data set for
+// the same bytes wins (a capture of live edits sends one parameter many times). One entry per
+// run of written bytes, the blocks in the order they were first written: what a read-back
+// must find, and what sending again must send.
+WritePlan mergedPlan(const WritePlan& plan);
+
 }  // namespace quillon

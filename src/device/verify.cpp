@@ -1,11 +1,35 @@
 #include "device/verify.h"
 
 #include <algorithm>
+#include <map>
 
 #include "device/memory_map.h"
 #include "device/requests.h"
 
 namespace quillon {
+namespace {
+
+std::uint32_t keyOf(const BlockRef& ref) {
+  const auto address = blockAddress(ref);
+  return address ? address->number() : 0xFFFF'FFFFu;
+}
+
+// Which verdict an item takes when its blocks disagree: the worst.
+int rank(Verdict v) {
+  switch (v) {
+    case Verdict::kVerified:
+      return 0;
+    case Verdict::kNotChecked:
+      return 1;
+    case Verdict::kUnanswered:
+      return 2;
+    case Verdict::kDiffers:
+      return 3;
+  }
+  return 0;
+}
+
+}  // namespace
 
 std::string describeCheck(const ItemCheck& c) {
   std::string text = describeItem(c.kind, c.index);
@@ -23,6 +47,8 @@ std::string describeCheck(const ItemCheck& c) {
       text += " unanswered";
       if (c.block) text += " (" + toHex(*blockAddress(*c.block)) + ")";
       return text;
+    case Verdict::kNotChecked:
+      return text + " not checked";
   }
   return text;
 }
@@ -33,9 +59,15 @@ VerifiedRead::VerifiedRead(Session& session, Exchange& exchange)
     answer(ref, data);
   };
   exchange_.hooks.verifyNext = [this](const BlockRef& ref) -> std::optional<Request> {
-    const auto i = indexOf(ref);
-    if (!i || *i + 1 >= entries_.size()) return std::nullopt;
-    return requestForBlock(entries_[*i + 1].sent.ref);
+    // The entries after the latest one of `ref` that are still to be read back.
+    const auto at = latest_.find(keyOf(ref));
+    if (at == latest_.end()) return std::nullopt;
+    for (std::size_t i = at->second + 1; i < entries_.size(); ++i) {
+      if (entries_[i].done || entries_[i].asked) continue;
+      noteAsked(entries_[i]);
+      return requestForBlock(entries_[i].ref);
+    }
+    return std::nullopt;
   };
   exchange_.hooks.gaveUp = [this](const Address& address) { return noAnswer(address); };
 }
@@ -49,31 +81,72 @@ VerifiedRead::~VerifiedRead() {
 void VerifiedRead::add(const WritePlan& written) {
   if (!running_) {
     entries_.clear();
-    next_ = done_ = 0;
+    pending_.clear();
+    latest_.clear();
+    again_.clear();
+    next_ = done_ = answers_ = silentSince_ = 0;
+    silentRun_.reset();
+    silentFrom_.reset();
   }
-  for (const PlannedBlock& b : written) entries_.push_back({b, false, false, std::nullopt});
+  for (const PlannedBlock& b : written) {
+    if (!blockAddress(b.ref) || b.data.empty()) continue;
+    const std::uint32_t key = keyOf(b.ref);
+    // A block still to be read back is compared with what all its writes leave in it; one on
+    // its way is asked again when its answer comes, since the module may answer before the
+    // new bytes reach it.
+    if (const auto it = pending_.find(key); it != pending_.end()) {
+      Entry& e = entries_[it->second];
+      writeOver(e.runs, b);
+      if (e.asked) e.rewritten = true;
+      continue;
+    }
+    Entry e;
+    e.ref = b.ref;
+    writeOver(e.runs, b);
+    pending_[key] = latest_[key] = entries_.size();
+    entries_.push_back(std::move(e));
+  }
   if (running_ || entries_.empty()) return;
   running_ = true;
   exchange_.startOperation(transfer::kVerify);
   askNext();
 }
 
-std::optional<std::size_t> VerifiedRead::indexOf(const BlockRef& ref) const {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].sent.ref == ref) return i;
-  }
-  return std::nullopt;
+std::optional<std::size_t> VerifiedRead::pendingEntry(const BlockRef& ref) const {
+  const auto it = pending_.find(keyOf(ref));
+  if (it == pending_.end()) return std::nullopt;
+  return it->second;
+}
+
+void VerifiedRead::noteAsked(Entry& e) {
+  if (e.asked) return;
+  e.asked = true;
+  e.answersWhenAsked = answers_;
 }
 
 void VerifiedRead::askNext() {
-  while (next_ < entries_.size() && entries_[next_].done) ++next_;
-  if (next_ >= entries_.size()) {
-    if (done_ >= entries_.size()) finish();
-    return;
+  if (!running_) return;
+  std::optional<std::size_t> pick;
+  while (!again_.empty() && !pick) {
+    const std::size_t i = again_.front();
+    again_.erase(again_.begin());
+    if (!entries_[i].done) pick = i;
   }
-  const std::size_t i = next_++;
-  if (!exchange_.ask(requestForBlock(entries_[i].sent.ref))) {
-    entries_[i].done = true;  // a block no request can ask: nothing to compare
+  if (!pick) {
+    while (next_ < entries_.size() && entries_[next_].done) ++next_;
+    if (next_ >= entries_.size()) {
+      if (done_ >= entries_.size()) finish();
+      return;
+    }
+    pick = next_++;
+  }
+  Entry& e = entries_[*pick];
+  noteAsked(e);
+  if (!exchange_.ask(requestForBlock(e.ref))) {
+    // A block no request can ask: nothing to compare, so it stays not checked.
+    e.asked = false;
+    e.done = true;
+    pending_.erase(keyOf(e.ref));
     ++done_;
     askNext();
   }
@@ -81,17 +154,28 @@ void VerifiedRead::askNext() {
 
 void VerifiedRead::answer(const BlockRef& ref, std::span<const Byte> data) {
   if (!running_) return;
-  // Every data set that went to this block is compared with the block as it came back.
-  for (Entry& e : entries_) {
-    if (e.done || !(e.sent.ref == ref)) continue;
-    e.done = e.answered = true;
-    ++done_;
-    const auto& sent = e.sent.data;
-    const std::size_t from = std::min(e.sent.offset, data.size());
+  const auto i = pendingEntry(ref);
+  if (!i) return;
+  Entry& e = entries_[*i];
+  ++answers_;
+  if (e.rewritten) {
+    e.rewritten = false;
+    e.asked = false;
+    again_.push_back(*i);
+    askNext();
+    return;
+  }
+  e.done = e.answered = true;
+  pending_.erase(keyOf(ref));
+  ++done_;
+  for (const PlannedBlock& run : e.runs) {
+    const auto& sent = run.data;
+    const std::size_t from = std::min(run.offset, data.size());
     const auto back = data.subspan(from, std::min(sent.size(), data.size() - from));
     const auto mismatch = std::mismatch(sent.begin(), sent.end(), back.begin(), back.end());
     if (mismatch.first != sent.end()) {
-      e.differsAt = e.sent.offset + static_cast<std::size_t>(mismatch.first - sent.begin());
+      e.differsAt = run.offset + static_cast<std::size_t>(mismatch.first - sent.begin());
+      break;
     }
   }
   if (progress) progress(done_, entries_.size());
@@ -101,52 +185,72 @@ void VerifiedRead::answer(const BlockRef& ref, std::span<const Byte> data) {
 bool VerifiedRead::noAnswer(const Address& address) {
   if (!running_ || session_.TransferState != transfer::kVerify) return false;
   const auto at = decodeAddress(address);
-  if (!at || !indexOf(at->ref)) return false;
-  for (Entry& e : entries_) {
-    if (e.done || !(e.sent.ref == at->ref)) continue;
-    e.done = true;
-    ++done_;
+  if (!at) return false;
+  const auto i = pendingEntry(at->ref);
+  if (!i) return false;
+  Entry& e = entries_[*i];
+  e.done = true;
+  pending_.erase(keyOf(e.ref));
+  ++done_;
+  // A module that has gone away answers nothing more: the read-back ends when a block got no
+  // answer while nothing at all came back, or right after another one that got none.
+  const bool nothingSinceAsked = answers_ == e.answersWhenAsked;
+  const bool inARun = silentRun_.has_value() && answers_ == silentSince_;
+  if (!inARun) silentRun_ = e.ref;
+  silentSince_ = answers_;
+  if (nothingSinceAsked || inARun) {
+    silentFrom_ = silentRun_;
+    finish();
+    return true;
   }
   if (progress) progress(done_, entries_.size());
   askNext();
   return true;
 }
 
-void VerifiedRead::finish() {
+void VerifiedRead::stop() {
+  if (running_) finish(" stopped");
+}
+
+void VerifiedRead::finish(const std::string& why) {
   running_ = false;
   exchange_.endOperation();
   const auto checks = results();
-  const auto bad = std::count_if(checks.begin(), checks.end(), [](const ItemCheck& c) {
-    return c.verdict != Verdict::kVerified;
-  });
-  session_.ReceiveStatus =
-      bad == 0
-          ? " Verified: " + std::to_string(checks.size()) + " written"
-          : " Not verified: " +
-                describeCheck(*std::find_if(checks.begin(), checks.end(), [](const ItemCheck& c) {
-                  return c.verdict != Verdict::kVerified;
-                }));
+  const auto bad = std::find_if(checks.begin(), checks.end(),
+                                [](const ItemCheck& c) { return c.verdict != Verdict::kVerified; });
+  if (silentFrom_) {
+    session_.ReceiveStatus = " Not verified: no answer from the module since " +
+                             toHex(*blockAddress(*silentFrom_)) + " (" + describe(*silentFrom_) +
+                             ")";
+  } else if (!why.empty()) {
+    session_.ReceiveStatus = " Not verified:" + why;
+  } else if (bad == checks.end()) {
+    session_.ReceiveStatus = " Verified: " + std::to_string(checks.size()) + " written";
+  } else {
+    session_.ReceiveStatus = " Not verified: " + describeCheck(*bad);
+  }
   exchange_.showStatus(session_.ReceiveStatus);
   if (finished) finished();
 }
 
 std::vector<ItemCheck> VerifiedRead::results() const {
   std::vector<ItemCheck> out;
+  std::map<std::pair<ItemKind, int>, std::size_t> position;
   for (const Entry& e : entries_) {
-    const BlockRef& r = e.sent.ref;
-    auto it = std::find_if(out.begin(), out.end(), [&](const ItemCheck& c) {
-      return c.kind == r.kind && c.index == r.index;
-    });
-    if (it == out.end()) {
-      out.push_back({r.kind, r.index, Verdict::kVerified, std::nullopt, 0});
-      it = out.end() - 1;
-    }
-    if (it->verdict == Verdict::kDiffers) continue;  // the first difference is kept
+    const BlockRef& r = e.ref;
+    const auto [it, added] = position.emplace(std::pair{r.kind, r.index}, out.size());
+    if (added) out.push_back({r.kind, r.index, Verdict::kVerified, std::nullopt, 0});
+    ItemCheck& check = out[it->second];
+    Verdict v = Verdict::kNotChecked;
     if (e.differsAt) {
-      *it = {r.kind, r.index, Verdict::kDiffers, r, *e.differsAt};
-    } else if (e.done && !e.answered && it->verdict == Verdict::kVerified) {
-      *it = {r.kind, r.index, Verdict::kUnanswered, r, 0};
+      v = Verdict::kDiffers;
+    } else if (e.done && e.answered) {
+      v = Verdict::kVerified;
+    } else if (e.done && e.asked) {
+      v = Verdict::kUnanswered;
     }
+    // The first block of the worst verdict names where the item went wrong.
+    if (rank(v) > rank(check.verdict)) check = {r.kind, r.index, v, r, e.differsAt.value_or(0)};
   }
   return out;
 }
@@ -154,7 +258,9 @@ std::vector<ItemCheck> VerifiedRead::results() const {
 WritePlan VerifiedRead::failedBlocks() const {
   WritePlan out;
   for (const Entry& e : entries_) {
-    if (e.differsAt || (e.done && !e.answered)) out.push_back(e.sent);
+    if (e.differsAt || (e.done && e.asked && !e.answered)) {
+      out.insert(out.end(), e.runs.begin(), e.runs.end());
+    }
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@
 #include "device/window_id.h"
 
 namespace quillon {
+
+// Defined with the edit history, the A/B compare and the module check (src/params).
+enum class EditArea : std::uint8_t;
+enum class CompareState : std::uint8_t;
+enum class CheckState : std::uint8_t;
 
 // Where a status text goes.
 enum class StatusTarget {
@@ -113,6 +119,27 @@ struct Envelope {
 struct EditContextChanged {
   Selector selector = Selector::kTone;
 };
+// The edit history of an area changed (a step made, undone or redone, another item chosen):
+// the steps Undo can take back, the steps Redo can make again and the step Undo would take
+// back.
+struct EditHistory {
+  EditArea area{};
+  int undoSteps = 0;
+  int redoSteps = 0;
+  std::string undoText;
+};
+// The A/B compare of an area changed.
+struct Compare {
+  EditArea area{};
+  CompareState state{};
+};
+// The check of an area against the module changed; `differing` parameters were found
+// different.
+struct ModuleCheck {
+  EditArea area{};
+  CheckState state{};
+  int differing = 0;
+};
 }  // namespace action
 
 using WindowAction =
@@ -120,7 +147,8 @@ using WindowAction =
                  action::EffectData, action::SwitchToPerformance, action::ShowPerformance,
                  action::ShowPatch, action::MasterSwitches, action::PartCount, action::OpenWindow,
                  action::CloseWindow, action::PatchType, action::PartPatch, action::ReserveCaption,
-                 action::EffectLayout, action::Envelope, action::EditContextChanged>;
+                 action::EffectLayout, action::Envelope, action::EditContextChanged,
+                 action::EditHistory, action::Compare, action::ModuleCheck>;
 
 class Views {
  public:

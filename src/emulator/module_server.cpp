@@ -13,6 +13,12 @@ bool isRequest(std::span<const Byte> m) {
 
 }  // namespace
 
+std::string messageSummary(std::span<const Byte> m) {
+  constexpr std::size_t kShown = 16;
+  if (m.size() <= kShown) return hexBytes(m);
+  return hexBytes(m.first(kShown)) + " ... (" + std::to_string(m.size()) + " bytes)";
+}
+
 ModuleServer::ModuleServer(Scheduler& scheduler, VirtualModule& module, ModuleLimits limits,
                            std::function<void(Message, Micros)> send)
     : scheduler_(scheduler),
@@ -31,19 +37,31 @@ Micros ModuleServer::wireTime(std::size_t bytes) const {
   return Micros{static_cast<std::int64_t>(bytes) * 10'000'000 / limits_.baud};
 }
 
+std::size_t ModuleServer::held(Micros at) const {
+  return static_cast<std::size_t>(
+      std::count_if(waiting_.begin(), waiting_.end(), [&](Micros until) { return until > at; }));
+}
+
 void ModuleServer::arrive(Message message, Micros arrival) {
   if (!powered_) return;
+  ++stats_.arrived;
+  if (trace_) trace_("in  " + messageSummary(message));
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   if (limits_.corruptIncoming > 0 && message.size() >= 12 && message[0] == 0xF0 &&
       chance(random_) < limits_.corruptIncoming) {
     message[message.size() - 3] ^= 0x01;  // a data byte: the checksum no longer fits
     ++stats_.damagedIncoming;
+    if (trace_) trace_("damaged on the way in, on purpose");
   }
   const bool request = isRequest(message);
   // Requests still held when this one arrives: each is held until its answer has left.
   std::erase_if(waiting_, [&](Micros until) { return until <= arrival; });
   if (request && limits_.inputQueue > 0 && waiting_.size() >= limits_.inputQueue) {
     ++stats_.lostRequests;
+    if (trace_) {
+      trace_("lost: " + std::to_string(waiting_.size()) +
+             " requests are held, each until its answer has left");
+    }
     return;
   }
   // Answered after its latency, after the requests before it when one at a time.
@@ -80,6 +98,7 @@ void ModuleServer::answer(Message message, Micros ready) {
         fault == Fault::kDrop || (limits_.dropAnswers > 0 && chance(random_) < limits_.dropAnswers);
     if (drop) {
       ++stats_.dropped;
+      if (trace_) trace_("answer lost on purpose: " + messageSummary(p));
     } else {
       const bool corrupt = fault == Fault::kCorrupt ||
                            (limits_.corruptAnswers > 0 && chance(random_) < limits_.corruptAnswers);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <string>
 
 #include "emulator/virtual_module.h"
 #include "midi/scheduler.h"
@@ -35,6 +36,9 @@ struct ModuleLimits {
   double corruptIncoming = 0.0;
   std::uint32_t seed = 1;
 };
+
+// A message in hex for a trace: the first 16 bytes, and the length of a longer one.
+std::string messageSummary(std::span<const Byte> message);
 
 class ModuleServer {
  public:
@@ -60,7 +64,14 @@ class ModuleServer {
     fault_ = std::move(fault);
   }
 
+  // Told, in words, of each message that arrives and of each one lost or damaged on purpose
+  // or beyond the queue (xv-module --verbose).
+  void setTrace(std::function<void(const std::string& text)> trace) { trace_ = std::move(trace); }
+  // Requests held at `at`, each until its answer has left.
+  std::size_t held(Micros at) const;
+
   struct Stats {
+    std::size_t arrived = 0;  // messages that reached the module while it was switched on
     std::size_t answers = 0;  // messages sent back (packets counted one by one)
     std::size_t dropped = 0;
     std::size_t corrupted = 0;
@@ -78,6 +89,7 @@ class ModuleServer {
   ModuleLimits limits_;
   std::function<void(Message, Micros)> send_;
   std::function<Fault(std::span<const Byte>)> fault_;
+  std::function<void(const std::string&)> trace_;
   std::mt19937 random_;
   bool powered_ = true;
   Micros freeAt_{0};            // when the module has read every request it holds

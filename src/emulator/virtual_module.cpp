@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "banks/bank_catalogue.h"
 #include "device/memory_map.h"
 #include "device/names.h"
 #include "device/requests.h"
-#include "params/param_tables.h"
+#include "device/session.h"
+#include "emulator/start_content.h"
 
 namespace quillon {
 namespace {
@@ -32,6 +34,15 @@ bool answerable(const Located& at, std::size_t length, bool wholeBlocksOnly) {
 
 }  // namespace
 
+struct VirtualModule::OwnNames {
+  UserNames user;  // never read: the module copies its user items from its own memory
+  BankCatalogue catalogue{user, {}};
+};
+
+VirtualModule::VirtualModule(Byte deviceId) : deviceId_(deviceId) {}
+
+VirtualModule::~VirtualModule() = default;
+
 Message identityReply(Byte deviceId) {
   return {0xF0, 0x7E, deviceId, 0x06, 0x02, 0x41, 0x10, 0x01,
           0x00, 0x00, 0x00,     0x01, 0x00, 0x00, 0xF7};
@@ -53,6 +64,10 @@ void VirtualModule::note(const std::string& text) {
 
 std::vector<Message> VirtualModule::receive(std::span<const Byte> m) {
   ++counters_.messages;
+  if (!m.empty() && m[0] >= 0x80 && m[0] < 0xF0) {
+    channelMessage(m);
+    return {};
+  }
   // Identity request: F0 7E (7F or our id) 06 01 F7.
   if (m.size() == 6 && m[0] == 0xF0 && m[1] == 0x7E && (m[2] == 0x7F || m[2] == deviceId_) &&
       m[3] == 0x06 && m[4] == 0x01 && m[5] == 0xF7) {
@@ -83,6 +98,7 @@ std::vector<Message> VirtualModule::receive(std::span<const Byte> m) {
       ++counters_.stored;
       note("DT1 " + toHex(e.address) + " " + std::to_string(e.body.size()) +
            " bytes: " + describe(stored->at.ref));
+      if (target) afterStore(*target, e.body.size());
     } else {
       ++counters_.ignored;
       note("DT1 " + toHex(e.address) + " outside the map");
@@ -109,174 +125,222 @@ std::vector<Message> VirtualModule::receive(std::span<const Byte> m) {
   return {};
 }
 
-void VirtualModule::initialiseNames() {
-  auto name = [&](ItemKind kind, const char* text) {
-    const std::vector<Byte> bytes = nameBytes(text);
-    for (int i = 0; i < itemDef(kind).count; ++i) {
-      writeBlock(memory_, BlockRef{kind, i, BlockId::kCommon, 0}, 0, bytes);
-    }
-  };
-  name(ItemKind::kPerformance, "INIT PERFORM");
-  name(ItemKind::kPatch, "INIT PATCH");
-  name(ItemKind::kRhythm, "INIT RHYTHM");
-  name(ItemKind::kUserPerformance, "INIT PERFORM");
-  name(ItemKind::kUserPatch, "INIT PATCH");
-  name(ItemKind::kUserRhythm, "INIT RHYTHM");
+void VirtualModule::initialiseSounds() {
+  writeStartContent(memory_);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Choosing sounds.
 
 namespace {
 
-struct InitValue {
-  Layout layout;
-  BlockId block;
-  std::uint16_t offset;
-  Byte value;
-};
+constexpr int kSoundModePatch = 1;  // setup offset 0; the editor writes 1 for its patch view
 
-// The values of a freshly initialised sound, by block and offset. A tuning, pan or offset
-// whose middle means "unchanged" is 64; levels are full.
-constexpr InitValue kInitValues[] = {
-    // Patch common: level, pan, coarse and fine tune, octave shift, the five offsets and the
-    // bend range (+2/-2).
-    {Layout::kPatch, BlockId::kCommon, 14, 127},
-    {Layout::kPatch, BlockId::kCommon, 15, 64},
-    {Layout::kPatch, BlockId::kCommon, 17, 64},
-    {Layout::kPatch, BlockId::kCommon, 18, 64},
-    {Layout::kPatch, BlockId::kCommon, 19, 64},
-    {Layout::kPatch, BlockId::kCommon, 34, 64},
-    {Layout::kPatch, BlockId::kCommon, 35, 64},
-    {Layout::kPatch, BlockId::kCommon, 36, 64},
-    {Layout::kPatch, BlockId::kCommon, 37, 64},
-    {Layout::kPatch, BlockId::kCommon, 38, 64},
-    {Layout::kPatch, BlockId::kCommon, 41, 2},
-    {Layout::kPatch, BlockId::kCommon, 42, 2},
-    // Tempo 120, in two nibbles.
-    {Layout::kPatch, BlockId::kCommon, 31, 0x07},
-    {Layout::kPatch, BlockId::kCommon, 32, 0x08},
-    // Each tone of the tone mix table over the whole keyboard and every velocity.
-    {Layout::kPatch, BlockId::kTmt, 7, 127},
-    {Layout::kPatch, BlockId::kTmt, 11, 127},
-    {Layout::kPatch, BlockId::kTmt, 16, 127},
-    {Layout::kPatch, BlockId::kTmt, 20, 127},
-    {Layout::kPatch, BlockId::kTmt, 25, 127},
-    {Layout::kPatch, BlockId::kTmt, 29, 127},
-    {Layout::kPatch, BlockId::kTmt, 34, 127},
-    {Layout::kPatch, BlockId::kTmt, 38, 127},
-    // Patch tone: level, tuning, pan, key follows at their centre, dry send full, the filter
-    // open with its key follow and sensitivities centred.
-    {Layout::kPatch, BlockId::kTone, 0, 127},
-    {Layout::kPatch, BlockId::kTone, 1, 64},
-    {Layout::kPatch, BlockId::kTone, 2, 64},
-    {Layout::kPatch, BlockId::kTone, 4, 64},
-    {Layout::kPatch, BlockId::kTone, 5, 64},
-    {Layout::kPatch, BlockId::kTone, 7, 64},
-    {Layout::kPatch, BlockId::kTone, 12, 127},
-    {Layout::kPatch, BlockId::kTone, 57, 64},
-    {Layout::kPatch, BlockId::kTone, 58, 64},
-    {Layout::kPatch, BlockId::kTone, 59, 64},
-    {Layout::kPatch, BlockId::kTone, 60, 64},
-    {Layout::kPatch, BlockId::kTone, 61, 64},
-    {Layout::kPatch, BlockId::kTone, 62, 64},
-    {Layout::kPatch, BlockId::kTone, 73, 127},
-    {Layout::kPatch, BlockId::kTone, 74, 64},
-    {Layout::kPatch, BlockId::kTone, 76, 64},
-    {Layout::kPatch, BlockId::kTone, 78, 64},
-    {Layout::kPatch, BlockId::kTone, 79, 64},
-    // Rhythm tone: level, tuning (middle C), pan, alternate pan centred, dry send full; its
-    // first wave on at full level over the whole velocity range.
-    {Layout::kRhythm, BlockId::kRhythmTone, 14, 127},
-    {Layout::kRhythm, BlockId::kRhythmTone, 15, 60},
-    {Layout::kRhythm, BlockId::kRhythmTone, 16, 64},
-    {Layout::kRhythm, BlockId::kRhythmTone, 18, 64},
-    {Layout::kRhythm, BlockId::kRhythmTone, 20, 64},
-    {Layout::kRhythm, BlockId::kRhythmTone, 22, 127},
-    {Layout::kRhythm, BlockId::kRhythmTone, 149, 64},
-    {Layout::kRhythm, BlockId::kRhythmTone, 163, 127},
-    {Layout::kRhythm, BlockId::kRhythmTone, 190, 127},
-    {Layout::kRhythm, BlockId::kRhythmTone, 191, 127},
-    {Layout::kRhythm, BlockId::kRhythmTone, 192, 127},
-    // Performance part: full receive, level 100, centred pan and tuning, the whole keyboard.
-    {Layout::kPerformance, BlockId::kPart, 1, 1},
-    {Layout::kPerformance, BlockId::kPart, 2, 1},
-    {Layout::kPerformance, BlockId::kPart, 3, 1},
-    {Layout::kPerformance, BlockId::kPart, 7, 100},
-    {Layout::kPerformance, BlockId::kPart, 8, 64},
-    {Layout::kPerformance, BlockId::kPart, 9, 64},
-    {Layout::kPerformance, BlockId::kPart, 10, 64},
-    {Layout::kPerformance, BlockId::kPart, 17, 64},
-    {Layout::kPerformance, BlockId::kPart, 18, 64},
-    {Layout::kPerformance, BlockId::kPart, 19, 64},
-    {Layout::kPerformance, BlockId::kPart, 20, 64},
-    {Layout::kPerformance, BlockId::kPart, 21, 64},
-    {Layout::kPerformance, BlockId::kPart, 22, 64},
-    {Layout::kPerformance, BlockId::kPart, 23, 0},
-    {Layout::kPerformance, BlockId::kPart, 24, 127},
-};
+bool rhythmBank(int msb) {
+  return msb == 86 || msb == 88 || msb == 90 || msb == 92 || msb == 120;
+}
 
-// Every other parameter inside its range: a centred one at its centre, the rest at their least.
-void bringIntoRange(Images& memory, const BlockRef& ref, const ParamTable& table) {
-  for (const ParamRow& row : table.rows) {
-    const auto at = static_cast<std::size_t>(row.offset);
-    const auto size = static_cast<std::size_t>(row.size());
-    const std::vector<Byte> bytes = readBlock(memory, ref, at, size);
-    if (bytes.size() != size) continue;
-    const int value = decodeValue(row.encoding, bytes);
-    if (value >= row.min && value <= row.max) continue;
-    const bool centred =
-        row.rule.display == Display::kCentre64 || row.rule.display == Display::kKeyfollow;
-    const int fresh = std::clamp(centred ? 64 : row.min, row.min, row.max);
-    writeBlock(memory, ref, at, encodeValue(row.encoding, fresh));
-  }
+// The banks a module of this family selects: performances, user, preset and card sounds,
+// the expansion boards, GM2.
+bool knownBank(int msb) {
+  return msb == 85 || (msb >= 86 && msb <= 93) || msb == 120 || msb == 121;
+}
+
+std::string threeDigits(int number) {
+  std::string digits = std::to_string(number);
+  while (digits.size() < 3) digits.insert(digits.begin(), '0');
+  return digits;
+}
+
+// "PR-A 005", "CD-B 017": for a sound the catalogue has no name for.
+std::string bankText(int column, int row) {
+  const auto banks = BankList();
+  if (column < 0 || static_cast<std::size_t>(column) >= banks.size()) return {};
+  return banks[static_cast<std::size_t>(column)] + " " +
+         threeDigits((column == bank::kGm2 ? 128 : 0) + row + 1);
 }
 
 }  // namespace
 
-void VirtualModule::initialiseSounds() {
-  for (const ItemDef& item : allItems()) {
-    if (item.layout == Layout::kSystem) continue;
-    if (item.count <= 0) continue;
-    // Every item starts alike: the first is built, the others are copies of it.
-    {
-      constexpr int i = 0;
-      for (const InitValue& v : kInitValues) {
-        if (v.layout != item.layout) continue;
-        const BlockDef* block = findBlock(item.layout, v.block);
-        if (block == nullptr) continue;
-        for (int r = 0; r < block->count; ++r) {
-          const Byte b[] = {v.value};
-          writeBlock(memory_, BlockRef{item.kind, i, v.block, r}, v.offset, b);
+const BankCatalogue& VirtualModule::names() const {
+  if (factoryNames_ != nullptr) return *factoryNames_;
+  if (!ownNames_) {
+    ownNames_ = std::make_unique<OwnNames>();
+    Images none;
+    ownNames_->catalogue.BuildCatalogue(none);
+  }
+  return ownNames_->catalogue;
+}
+
+int VirtualModule::systemByte(BlockId block, int offset) const {
+  const auto b =
+      readBlock(memory_, {ItemKind::kSystem, 0, block, 0}, static_cast<std::size_t>(offset), 1);
+  return b.empty() ? 0 : b[0];
+}
+
+std::optional<VirtualModule::Named> VirtualModule::factoryName(int msb, int lsb,
+                                                               int program) const {
+  if (!knownBank(msb)) return std::nullopt;
+  const BankCatalogue& c = names();
+  const BankSelect wanted{msb, lsb, program};
+  if (msb == 85) {
+    // Performance columns: 1 the presets, 2-9 the cards CD-A to CD-H.
+    for (int column = 1; column < kPerfColumns; ++column) {
+      for (int row = 0; row < kPerfRows; ++row) {
+        if (c.perfSelect(row, column) != wanted) continue;
+        std::string name = c.perfName(row, column);
+        if (name.empty()) {
+          name = column == 1 ? "PRESET " + threeDigits(row + 1)
+                             : bankText(bank::kCardA + column - 2, row);
         }
-      }
-      for (const ParamTable& table : paramTables()) {
-        if (table.layout != item.layout) continue;
-        const BlockDef* block = findBlock(item.layout, table.block);
-        if (block == nullptr) continue;
-        for (int r = 0; r < block->count; ++r) {
-          bringIntoRange(memory_, BlockRef{item.kind, i, table.block, r}, table);
-        }
-      }
-      // Each part listens on its own channel (parts 17-32 on channels 1-16 again).
-      if (item.layout == Layout::kPerformance) {
-        for (int p = 0; p < 32; ++p) {
-          const Byte channel[] = {static_cast<Byte>(p % 16)};
-          writeBlock(memory_, BlockRef{item.kind, i, BlockId::kPart, p}, 0, channel);
-        }
-      }
-      // The first wave of every rhythm tone on, at full level over all velocities.
-      if (item.layout == Layout::kRhythm) {
-        for (int k = 0; k < 88; ++k) {
-          const BlockRef ref{item.kind, i, BlockId::kRhythmTone, k};
-          const Byte on[] = {1};
-          const Byte wave[] = {127, 1, 127};
-          writeBlock(memory_, ref, 33, on);
-          writeBlock(memory_, ref, 33 + 24, wave);
-        }
+        return Named{name, std::nullopt};
       }
     }
-    const std::vector<Byte> first = readItem(memory_, item.kind, 0);
-    for (int i = 1; i < item.count; ++i) writeItem(memory_, item.kind, i, first);
+    return std::nullopt;
   }
-  initialiseNames();
+  for (int column = 1; column < kBankColumns; ++column) {
+    for (int row = 0; row < kBankRows; ++row) {
+      if (rhythmBank(msb)) {
+        if (c.rhythmSelect(row, column) != wanted) continue;
+        std::string name = c.rhythmName(row, column);
+        return Named{name.empty() ? bankText(column, row) : name, std::nullopt};
+      }
+      if (c.patchSelect(row, column) != wanted) continue;
+      std::string name = c.patchName(row, column);
+      return Named{name.empty() ? bankText(column, row) : name, c.patchCategory(row, column)};
+    }
+  }
+  return std::nullopt;
+}
+
+bool VirtualModule::loadSound(int msb, int lsb, int program, int item) {
+  const bool rhythm = rhythmBank(msb);
+  const ItemKind kind = rhythm ? ItemKind::kRhythm : ItemKind::kPatch;
+  const std::string where = item == kTemporaryIndex
+                                ? (rhythm ? "the temporary rhythm set" : "the temporary patch")
+                                : "part " + std::to_string(item + 1);
+  if (lsb == 0 && (msb == 86 || msb == 87)) {
+    const ItemKind user = rhythm ? ItemKind::kUserRhythm : ItemKind::kUserPatch;
+    if (program >= itemDef(user).count) return false;
+    writeItem(memory_, kind, item, readItem(memory_, user, program));
+    note(describeItem(user, program) + " into " + where);
+    return true;
+  }
+  const auto named = factoryName(msb, lsb, program);
+  if (!named) {
+    note("no sound at bank " + std::to_string(msb) + " " + std::to_string(lsb) + ", program " +
+         std::to_string(program + 1));
+    return false;
+  }
+  writeBlock(memory_, {kind, item, BlockId::kCommon, 0}, 0, nameBytes(named->name));
+  if (named->category && !rhythm) {
+    const Byte category[] = {static_cast<Byte>(*named->category)};
+    writeBlock(memory_, {kind, item, BlockId::kCommon, 0}, 12, category);
+  }
+  note("\"" + named->name + "\" (no factory data here) names " + where);
+  return true;
+}
+
+bool VirtualModule::loadPerformance(int lsb, int program) {
+  if (lsb == 0) {
+    if (program >= itemDef(ItemKind::kUserPerformance).count) return false;
+    writeItem(memory_, ItemKind::kPerformance, 0,
+              readItem(memory_, ItemKind::kUserPerformance, program));
+    note(describeItem(ItemKind::kUserPerformance, program) + " into the temporary performance");
+    // Each part's sound comes with it.
+    for (int p = 0; p < parts_; ++p) {
+      const auto sound = readBlock(memory_, {ItemKind::kPerformance, 0, BlockId::kPart, p}, 4, 3);
+      if (sound.size() == 3) loadSound(sound[0], sound[1], sound[2], p);
+    }
+    return true;
+  }
+  const auto named = factoryName(85, lsb, program);
+  if (!named) return false;
+  writeBlock(memory_, {ItemKind::kPerformance, 0, BlockId::kCommon, 0}, 0, nameBytes(named->name));
+  note("\"" + named->name + "\" (no factory data here) names the temporary performance");
+  return true;
+}
+
+void VirtualModule::afterStore(const Located& at, std::size_t length) {
+  auto touches = [&](std::size_t first, std::size_t last) {
+    return at.offset <= last && at.offset + length > first;
+  };
+  const BlockRef& r = at.ref;
+  if (r.kind == ItemKind::kSystem && r.block == BlockId::kSetup) {
+    const auto setup = readBlock(memory_, r, 0, 10);
+    if (setup.size() < 10) return;
+    if (touches(7, 9) && loadSound(setup[7], setup[8], setup[9], kTemporaryIndex)) {
+      ++counters_.selected;
+    }
+    if (touches(4, 6) && setup[4] == 85 && loadPerformance(setup[5], setup[6])) {
+      ++counters_.selected;
+    }
+    return;
+  }
+  if (r.kind == ItemKind::kPerformance && r.block == BlockId::kPart && touches(4, 6)) {
+    const auto sound = readBlock(memory_, r, 4, 3);
+    if (sound.size() == 3 && loadSound(sound[0], sound[1], sound[2], r.repeat)) {
+      ++counters_.selected;
+    }
+  }
+}
+
+void VirtualModule::channelMessage(std::span<const Byte> m) {
+  const int status = m[0] & 0xF0;
+  const int channel = m[0] & 0x0F;
+  if (status == 0xB0 && m.size() >= 3) {
+    if (systemByte(BlockId::kSystemCommon, 29) == 0) return;  // bank select not received
+    if (m[1] == 0) bankMsb_[static_cast<std::size_t>(channel)] = m[2];
+    if (m[1] == 32) bankLsb_[static_cast<std::size_t>(channel)] = m[2];
+    return;
+  }
+  if (status == 0xC0 && m.size() >= 2) {
+    if (systemByte(BlockId::kSystemCommon, 28) == 0) return;  // program change not received
+    programChange(channel, m[1] & 0x7F);
+  }
+}
+
+void VirtualModule::programChange(int channel, int program) {
+  const auto c = static_cast<std::size_t>(channel);
+  const BlockRef setup{ItemKind::kSystem, 0, BlockId::kSetup, 0};
+  if (systemByte(BlockId::kSetup, 0) == kSoundModePatch) {
+    if (channel != systemByte(BlockId::kSystemCommon, 11)) return;
+    // Without a bank select the bank of the sound it replaces.
+    const int msb = bankMsb_[c].value_or(systemByte(BlockId::kSetup, 7));
+    const int lsb = bankLsb_[c].value_or(systemByte(BlockId::kSetup, 8));
+    if (!loadSound(msb, lsb, program, kTemporaryIndex)) return;
+    const Byte chosen[] = {static_cast<Byte>(msb), static_cast<Byte>(lsb),
+                           static_cast<Byte>(program)};
+    writeBlock(memory_, setup, 7, chosen);
+    ++counters_.selected;
+    return;
+  }
+  // Performance mode: the control channel chooses performances (bank 85), a part's channel
+  // its sound.
+  const int control = systemByte(BlockId::kSystemCommon, 9);  // 16: off
+  if (channel == control && bankMsb_[c].value_or(85) == 85) {
+    const int lsb = bankLsb_[c].value_or(systemByte(BlockId::kSetup, 5));
+    if (!loadPerformance(lsb, program)) return;
+    const Byte chosen[] = {85, static_cast<Byte>(lsb), static_cast<Byte>(program)};
+    writeBlock(memory_, setup, 4, chosen);
+    ++counters_.selected;
+    return;
+  }
+  for (int p = 0; p < parts_; ++p) {
+    const BlockRef part{ItemKind::kPerformance, 0, BlockId::kPart, p};
+    const auto head = readBlock(memory_, part, 0, 7);
+    if (head.size() < 7 || head[0] != channel || head[1] == 0) continue;
+    const auto rx =
+        readBlock(memory_, {ItemKind::kPerformance, 0, BlockId::kMidiChannel, channel}, 0, 1);
+    if (rx.empty() || rx[0] == 0) return;  // the channel does not receive program changes
+    const int msb = bankMsb_[c].value_or(head[4]);
+    const int lsb = bankLsb_[c].value_or(head[5]);
+    if (!loadSound(msb, lsb, program, p)) continue;
+    const Byte chosen[] = {static_cast<Byte>(msb), static_cast<Byte>(lsb),
+                           static_cast<Byte>(program)};
+    writeBlock(memory_, part, 4, chosen);
+    ++counters_.selected;
+  }
 }
 
 }  // namespace quillon

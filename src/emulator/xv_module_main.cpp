@@ -1,6 +1,7 @@
 // xv-module: the virtual module on MIDI ports of the system (JACK or ALSA), for playing with
 // the editor without hardware and for end-to-end tests. Ports: <client>:in and <client>:out.
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   }
 
   VirtualModule module(static_cast<Byte>(id));
-  module.initialiseNames();
+  module.initialiseSounds();
   module.setPartCount(parts == "32" ? 32 : 16);
   module.setWholeBlocksOnly(wholeBlocks);
   for (const std::string& path : loads) {
@@ -103,6 +104,28 @@ int main(int argc, char** argv) {
   EventLoop loop;
   RtMidiPort in(MidiPort::Direction::kInput, *api, client);
   RtMidiPort out(MidiPort::Direction::kOutput, *api, client);
+  limits.replyLatency = std::chrono::milliseconds(latencyMs);
+  auto trace = [](const std::string& text) { std::cout << text << std::endl; };
+  std::size_t answering = 0;  // answers waiting for their time to leave
+  std::size_t sent = 0;       // answers handed to the output port
+  ModuleServer server(loop, module, limits, [&](Message answer, Micros ready) {
+    ++answering;
+    loop.after(ready - loop.now(), [&, answer = std::move(answer)] {
+      out.send(answer);
+      --answering;
+      ++sent;
+      if (verbose) trace("out " + messageSummary(answer));
+    });
+  });
+  if (verbose) server.setTrace(trace);
+  // Every handler is in place before the ports exist: a program already waiting for them may
+  // send the moment they appear, before the loop runs.
+  in.setInputHandler([&](std::span<const Byte> message) {
+    server.arrive(Message(message.begin(), message.end()), loop.now());
+  });
+  in.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
+  out.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
+  in.setWakeHandler([&] { loop.after(Micros{0}, [&] { in.drain(); }); });
   if (auto r = in.openVirtual("in"); !r.ok) {
     std::cerr << "xv-module: can't open the input port: " << r.error << "\n";
     return 1;
@@ -111,21 +134,33 @@ int main(int argc, char** argv) {
     std::cerr << "xv-module: can't open the output port: " << r.error << "\n";
     return 1;
   }
-  in.setWakeHandler([&] { loop.after(Micros{0}, [&] { in.drain(); }); });
-  in.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
-  out.setErrorHandler([](std::string_view text) { std::cerr << "xv-module: " << text << "\n"; });
-  limits.replyLatency = std::chrono::milliseconds(latencyMs);
-  std::size_t answering = 0;  // answers waiting for their time to leave
-  ModuleServer server(loop, module, limits, [&](Message answer, Micros ready) {
-    ++answering;
-    loop.after(ready - loop.now(), [&out, &answering, answer = std::move(answer)] {
-      out.send(answer);
-      --answering;
-    });
-  });
-  in.setInputHandler([&](std::span<const Byte> message) {
-    server.arrive(Message(message.begin(), message.end()), loop.now());
-  });
+
+  // With --verbose, what the module has received, sent and still holds, every few seconds
+  // while it changes: a module that hears nothing says so.
+  std::function<void()> report;
+  std::string lastReport;
+  std::uint64_t lastCycles = 0;
+  report = [&] {
+    const std::size_t arrived = server.stats().arrived;
+    std::string text = arrived == 0
+                           ? "xv-module: nothing has arrived on " + in.openName() + " yet"
+                           : "xv-module: " + std::to_string(arrived) + " messages in, " +
+                                 std::to_string(sent) + " answers out, " +
+                                 std::to_string(server.held(loop.now())) + " requests held, " +
+                                 std::to_string(answering) + " answers waiting to leave";
+    if (const std::size_t waiting = in.waiting(); waiting > 0) {
+      text += ", " + std::to_string(waiting) + " messages not yet read";
+    }
+    // A JACK client the server no longer runs passes nothing either way.
+    const std::uint64_t cycles = in.cycles();
+    const bool stalled = in.backendName() == "jack" && cycles == lastCycles;
+    lastCycles = cycles;
+    if (stalled) text += "; the JACK server has not run this program's ports for 5 s";
+    if (text != lastReport || arrived == 0 || stalled) trace(text);
+    lastReport = text;
+    loop.after(std::chrono::seconds(5), report);
+  };
+  if (verbose) loop.after(std::chrono::seconds(5), report);
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
@@ -141,9 +176,9 @@ int main(int argc, char** argv) {
     loop.restart();
   }
   std::cout << "xv-module: " << module.counters().messages << " messages, "
-            << module.counters().answered << " answered, " << module.counters().stored
-            << " stored, " << server.stats().dropped << " answers lost, "
-            << server.stats().corrupted << " damaged, " << server.stats().lostRequests
-            << " requests beyond the queue" << std::endl;
+            << module.counters().answered << " answered, " << sent << " answers sent, "
+            << module.counters().stored << " stored, " << server.stats().dropped
+            << " answers lost, " << server.stats().corrupted << " damaged, "
+            << server.stats().lostRequests << " requests beyond the queue" << std::endl;
   return 0;
 }

@@ -119,7 +119,7 @@ LoadOutcome loadByLength(Images& images, const EditContext& edit, const std::str
   LoadOutcome out;
   const auto length = fileLength(path);
   if (!length) {
-    out.error = "can't read " + path;
+    out.error = "no such file, or not a plain file";
     return out;
   }
   if (!kindByLength(*length)) {
@@ -200,7 +200,11 @@ std::optional<StatusLoad> loadFromCommandLine(Images& images, const EditContext&
                                               std::string_view commandLine) {
   auto path = commandLinePath(commandLine);
   if (!path) return std::nullopt;
-  StatusLoad out{*path, loadByLength(images, edit, *path), *path};
+  StatusLoad out{*path, loadByLength(images, edit, *path), *path, {}};
+  if (!out.outcome.loaded) {
+    const std::string br(Session::LineBreak);
+    out.message = std::string(kFileNotLoaded) + br + *path + br + "(" + out.outcome.error + ")";
+  }
   return out;
 }
 
@@ -208,7 +212,7 @@ std::optional<StatusLoad> loadDroppedFiles(Images& images, const EditContext& ed
                                            std::span<const std::string> paths) {
   if (paths.empty()) return std::nullopt;
   const std::string& path = paths.front();
-  StatusLoad out{path, loadByLength(images, edit, path), {}};
+  StatusLoad out{path, loadByLength(images, edit, path), {}, {}};
   out.statusText = path + (out.outcome.loaded ? " Loaded." : " Not Loaded.");
   return out;
 }

@@ -104,8 +104,10 @@ struct StatusLoad {
   std::string path;
   LoadOutcome outcome;
   std::string statusText;
+  std::string message;  // the command line's: what to show when the file was not loaded
 };
-// Command line: loaded by length; the status text is the path, loaded or not.
+// Command line: loaded by length; the status text is the path, loaded or not. A file that
+// can't be loaded is also said in a message: "File not Loaded", the path and why.
 std::optional<StatusLoad> loadFromCommandLine(Images& images, const EditContext& edit,
                                               std::string_view commandLine);
 // Dropped files: the first is loaded; the status text is the path + " Loaded." or

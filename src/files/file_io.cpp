@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "device/session.h"
 
@@ -141,8 +142,25 @@ ReadResult readWholeFile(const std::string& path, std::size_t maxBytes) {
   return {std::move(bytes), {}};
 }
 
-WriteResult writeFileAtomic(const std::string& path, std::span<const Byte> bytes) {
-  if (!validPath(path)) return {false, "invalid path"};
+std::string writeTargetOf(const std::string& path) {
+  if (!validPath(path)) return path;
+  std::string at = path;
+  // As the system does, a chain of more than 40 links counts as a loop.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(n));
+    at = target.front() == '/' ? target : folderOf(at) + target;
+  }
+  return path;
+}
+
+WriteResult writeFileAtomic(const std::string& given, std::span<const Byte> bytes) {
+  if (!validPath(given)) return {false, "invalid path"};
+  const std::string path = writeTargetOf(given);
   TempFile temp = writeTempBeside(path, bytes);
   if (temp.name.empty()) return {false, temp.error};
   return commit(temp.name, path);
@@ -152,12 +170,13 @@ std::string backupPathOf(const std::string& path) {
   return path + ".bak";
 }
 
-BackedUpWrite writeFileKeepingBackup(const std::string& path, std::span<const Byte> bytes) {
+BackedUpWrite writeFileKeepingBackup(const std::string& given, std::span<const Byte> bytes) {
   BackedUpWrite result;
-  if (!validPath(path)) {
+  if (!validPath(given)) {
     result.write = {false, "invalid path"};
     return result;
   }
+  const std::string path = writeTargetOf(given);
   // The new content is on disk before anything else is touched: if it can't be written, the
   // target and its backup stay as they were.
   TempFile temp = writeTempBeside(path, bytes);
@@ -197,6 +216,30 @@ WriteResult renameNoReplace(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return {false, std::strerror(errno)};
   syncFolderOf(to);
   return {true, {}};
+}
+
+KeptAside keepAside(const std::string& given) {
+  if (!validPath(given)) return {{}, "invalid path"};
+  const std::string path = writeTargetOf(given);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {{}, std::strerror(errno)};
+  std::tm local{};
+  const std::time_t when = st.st_mtime;
+  char stamp[32] = "unknown-date";
+  if (::localtime_r(&when, &local) != nullptr) {
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  }
+  const std::string base = path + "." + stamp;
+  for (int n = 1; n <= 100; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    struct stat taken {};
+    if (::lstat(name.c_str(), &taken) == 0) continue;
+    const WriteResult moved = renameNoReplace(path, name);
+    if (moved.ok) return {name, {}};
+    if (::lstat(name.c_str(), &taken) != 0) return {{}, moved.error};
+    // Another name of the same moment appeared meanwhile: try the next.
+  }
+  return {{}, "every name for it is taken"};
 }
 
 WholeFile readWholeFileOrMessage(const std::string& path, std::size_t maxBytes) {

@@ -8,6 +8,9 @@
 //   9       free text
 //   10-49   eight expansion slots of five numbers (slot s: lines 10 + 5s to 14 + 5s)
 //   50      free text
+//   51-     optional: "[Windows]" and one line a window, where it was when the program last
+//           closed ("AMAIN=x y width height maximised", a tool window "F_ComOut=x y"). A reader
+//           of the 50 lines never looks at them; a file without them has no places.
 //
 // The reader never fails on content: a missing line reads as 0 or empty text, and a number is
 // read leniently (see readSettingNumber). A missing or unreadable file is recreated with the
@@ -43,6 +46,20 @@ struct ExpansionSlotSetting {
   friend bool operator==(const ExpansionSlotSetting&, const ExpansionSlotSetting&) = default;
 };
 
+// Where a window stood: the main window's geometry (its normal, not maximised, geometry and
+// whether it was maximised), or a tool window's position (width and height 0).
+struct WindowPlace {
+  std::string name;  // the window's name: letters, digits and '_', at most 32
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::int16_t width = 0;
+  std::int16_t height = 0;
+  bool maximised = false;
+  friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+inline constexpr std::string_view kWindowsSection = "[Windows]";
+inline constexpr std::size_t kMaxWindowPlaces = 64;
+
 struct Settings {
   // Every line as read, line 1 at index 0 (a line the file lacks is empty). Lines 2, 3, 9 and
   // 50 are written back from here; lines 7 and 8 are also here for the MIDI setup window.
@@ -53,6 +70,8 @@ struct Settings {
   bool keyboardActivate = false;  // line 7: any number but 0 ticks the box
   bool midiChannelThru = false;   // line 8: likewise
   std::array<ExpansionSlotSetting, kExpansionSlots> slots{};
+  // Lines 51 on: the windows' places (at most kMaxWindowPlaces, names unique).
+  std::vector<WindowPlace> windows;
 
   // The free text of a line, 1-based (2, 3, 9 or 50).
   const std::string& line(std::size_t number) const { return lines[number - 1]; }
@@ -66,8 +85,9 @@ std::int16_t readSettingNumber(std::string_view line);
 
 // Reads the settings from the bytes of a settings file. Never fails: any bytes give settings.
 Settings parseSettings(std::span<const Byte> text);
-// The 50 lines of a settings file. A free-text line is cut at a line feed or carriage return
-// it may have been given, so the file always has its 50 lines.
+// The 50 lines of a settings file, then the windows' places when there are any. A free-text
+// line is cut at a line feed or carriage return it may have been given, so the file always has
+// its 50 lines.
 std::vector<Byte> formatSettings(const Settings& settings);
 
 inline constexpr std::size_t kSettingsFileLimit = 1u << 20;  // a longer file is unreadable

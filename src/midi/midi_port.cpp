@@ -16,8 +16,15 @@ void MidiPort::send(std::span<const std::uint8_t> message, Pace pace, const Depa
 }
 
 void MidiPort::setWakeHandler(WakeHandler handler) {
-  std::lock_guard lock(mutex_);
-  wake_ = std::move(handler);
+  WakeHandler wake;
+  {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(handler);
+    // What arrived before anyone listened would otherwise wait for the next message, which
+    // may never come: the module answers nothing until asked again.
+    if (!inbox_.empty() || !errors_.empty()) wake = wake_;
+  }
+  if (wake) wake();
 }
 
 void MidiPort::post(std::vector<std::uint8_t> message) {

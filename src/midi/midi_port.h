@@ -1,4 +1,4 @@
-// One MIDI port, input or output. Implemented by the RtMidi adapter and by the virtual
+// One MIDI port, input or output. Implemented by the system port adapter and by the virtual
 // module's link. Input arrives on any thread into the port's inbox; the owner is woken and
 // drains the inbox on its own thread, where the input handler runs.
 #pragma once
@@ -18,8 +18,10 @@
 namespace quillon {
 
 // How an outgoing message may be paced: edits and requests go out at once, data sets of a
-// burst (bank transmits, writes) keep a gap the module needs.
-enum class Pace { kEdit, kBurst };
+// burst (bank transmits, writes, pastes) keep a gap the module needs. A live edit (the user
+// moving a control of the sound being edited) goes out at once too, and may pass the waiting
+// data sets of a burst that write none of its bytes, so it never waits behind a burst.
+enum class Pace { kEdit, kBurst, kLive };
 
 // What became of a message handed to an output.
 enum class Fate {
@@ -72,6 +74,7 @@ class MidiPort {
   void setInputHandler(InputHandler handler) { input_ = std::move(handler); }
   void setErrorHandler(ErrorHandler handler) { error_ = std::move(handler); }
   // Called from whichever thread posted input, once per message; the owner schedules drain().
+  // Called at once, on the caller's thread, when input is already waiting.
   void setWakeHandler(WakeHandler handler);
 
   // Short messages whose status byte is blocked are dropped on arrival. Exclusive messages

@@ -1,6 +1,8 @@
 #include "midi/paced_output.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace quillon {
 namespace {
@@ -10,17 +12,47 @@ bool isDataSet(std::span<const std::uint8_t> m) {
   return m.size() >= 12 && m[0] == 0xF0 && m[1] == 0x41 && m[5] == 0x12;
 }
 
-// The 7-bit address as one number, so ranges can be compared.
+// A Roland data request: F0 41 dev model(2) 11 address(4) size(4) sum F7.
+bool isRequest(std::span<const std::uint8_t> m) {
+  return m.size() >= 16 && m[0] == 0xF0 && m[1] == 0x41 && m[5] == 0x11;
+}
+
+// Four 7-bit bytes as one number. Addresses counted this way are contiguous: the byte after
+// xx xx 7F is the next number, as the module counts them.
+std::uint32_t sevenBit(std::span<const std::uint8_t> m, std::size_t at) {
+  return (std::uint32_t{m[at]} << 21) | (std::uint32_t{m[at + 1]} << 14) |
+         (std::uint32_t{m[at + 2]} << 7) | std::uint32_t{m[at + 3]};
+}
+
 std::uint32_t addressOf(std::span<const std::uint8_t> m) {
-  return (std::uint32_t{m[6]} << 21) | (std::uint32_t{m[7]} << 14) | (std::uint32_t{m[8]} << 7) |
-         std::uint32_t{m[9]};
+  return sevenBit(m, 6);
+}
+
+// The addresses a data set writes, or a request reads: [first, end).
+struct Reach {
+  std::uint32_t first = 0;
+  std::uint32_t end = 0;
+};
+std::optional<Reach> reachOf(std::span<const std::uint8_t> m) {
+  if (isDataSet(m)) {
+    const std::uint32_t a = addressOf(m);
+    return Reach{a, a + static_cast<std::uint32_t>(m.size() - 12)};
+  }
+  if (isRequest(m)) {
+    const std::uint32_t a = addressOf(m);
+    return Reach{a, a + sevenBit(m, 10)};
+  }
+  return std::nullopt;
+}
+
+bool touches(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  const auto x = reachOf(a);
+  const auto y = reachOf(b);
+  return x && y && x->first < y->end && y->first < x->end;
 }
 
 bool overlaps(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-  if (!isDataSet(a) || !isDataSet(b)) return false;
-  const std::uint32_t a0 = addressOf(a), a1 = a0 + static_cast<std::uint32_t>(a.size() - 12);
-  const std::uint32_t b0 = addressOf(b), b1 = b0 + static_cast<std::uint32_t>(b.size() - 12);
-  return a0 < b1 && b0 < a1;
+  return isDataSet(a) && isDataSet(b) && touches(a, b);
 }
 
 }  // namespace
@@ -45,9 +77,35 @@ void PacedOutput::sendNow(std::span<const std::uint8_t> message) {
 
 void PacedOutput::deliver(std::span<const std::uint8_t> message, Pace pace,
                           const Departure& departed) {
-  if (pace == Pace::kEdit && settings_.coalesceEdits && coalesce(message, departed)) return;
-  queue_.push_back({{message.begin(), message.end()}, pace, departed});
+  if (pace != Pace::kBurst && settings_.coalesceEdits && coalesce(message, departed)) return;
+  Waiting w{{message.begin(), message.end()}, pace, departed};
+  if (pace == Pace::kLive) {
+    const auto at = laneFor(message);
+    if (at != queue_.end()) ++stats_.passed;
+    queue_.insert(at, std::move(w));
+  } else {
+    queue_.push_back(std::move(w));
+  }
   pump();
+}
+
+std::deque<PacedOutput::Waiting>::iterator PacedOutput::laneFor(
+    std::span<const std::uint8_t> message) {
+  // Only a data set can say which bytes it writes; anything else keeps its place.
+  if (!isDataSet(message)) return queue_.end();
+  auto at = queue_.end();
+  while (at != queue_.begin()) {
+    const Waiting& w = *std::prev(at);
+    // A burst's data sets and requests that touch none of the edit's bytes: the module ends
+    // with the same bytes whichever goes first. Edits, notes and anything that selects a
+    // sound keep their order.
+    const bool passable =
+        ((w.pace == Pace::kBurst && isDataSet(w.message)) || isRequest(w.message)) &&
+        !touches(w.message, message);
+    if (!passable) break;
+    --at;
+  }
+  return at;
 }
 
 bool PacedOutput::coalesce(std::span<const std::uint8_t> message, const Departure& departed) {
@@ -120,8 +178,14 @@ void PacedOutput::pump() {
     const Micros now = scheduler_.now();
     const Micros at = due(queue_.front(), wireFree_, anySent_);
     if (at > now) {
+      // A live edit now at the front may be due before the burst message the timer waits for.
+      if (timerArmed_ && timerAt_ > at) {
+        scheduler_.cancel(timer_);
+        timerArmed_ = false;
+      }
       if (!timerArmed_) {
         timerArmed_ = true;
+        timerAt_ = at;
         timer_ = scheduler_.after(at - now, [this] {
           timerArmed_ = false;
           pump();

@@ -1,9 +1,13 @@
-// An output port in front of another that paces what goes to the module. Messages leave
-// strictly in the order they were sent, and one at a time: a message leaves when the previous
-// one has crossed the MIDI cable. A data set of a burst (bank transmits, writes) waits a
-// further gap, because the module drops exclusive messages that follow each other too closely.
-// An edit that finds an older edit of the same parameter still waiting takes its place, so a
-// dragged slider never piles up behind a slow cable.
+// An output port in front of another that paces what goes to the module. Messages leave one
+// at a time: a message leaves when the previous one has crossed the MIDI cable. A data set of
+// a burst (bank transmits, writes, pastes) waits a further gap, because the module drops
+// exclusive messages that follow each other too closely. Messages leave in the order they
+// were sent, with one exception: a live edit passes the burst data sets (and requests) waiting
+// ahead of it that touch none of its bytes, so a slider moved during a paste reaches the
+// module after the message now on the wire, not after the whole burst. Where a waiting message
+// writes or reads any of its bytes, the edit stays behind that message, so the module still
+// ends with the edit's value. An edit that finds an older edit of the same parameter still
+// waiting takes its place, so a dragged slider never piles up behind a slow cable.
 #pragma once
 
 #include <deque>
@@ -50,6 +54,7 @@ class PacedOutput final : public MidiPort {
   struct Stats {
     std::size_t sent = 0;       // messages handed to the port beneath
     std::size_t coalesced = 0;  // edits replaced by a newer one before they left
+    std::size_t passed = 0;     // live edits that went ahead of waiting burst messages
   };
   const Stats& stats() const { return stats_; }
 
@@ -67,6 +72,8 @@ class PacedOutput final : public MidiPort {
   Micros due(const Waiting& w, Micros wireFree, bool anySent) const;
   Micros wireTime(std::size_t bytes) const;
   bool coalesce(std::span<const std::uint8_t> message, const Departure& departed);
+  // Where a live edit joins the queue: after the last waiting message it may not pass.
+  std::deque<Waiting>::iterator laneFor(std::span<const std::uint8_t> message);
   void pump();
 
   Scheduler& scheduler_;
@@ -77,6 +84,7 @@ class PacedOutput final : public MidiPort {
   Micros wireFree_{0};  // when the last message's last byte has crossed the cable
   Scheduler::TimerId timer_ = 0;
   bool timerArmed_ = false;
+  Micros timerAt_{0};
   Stats stats_;
 };
 

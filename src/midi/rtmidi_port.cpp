@@ -2,28 +2,43 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <iostream>
+#include <sstream>
 #include <vector>
+
+#include "midi/midi_systems.h"
 
 namespace quillon {
 namespace {
 
-RtMidi::Api toRtApi(MidiApi api) {
-  switch (api) {
-    case MidiApi::kAlsa:
-      return RtMidi::LINUX_ALSA;
-    case MidiApi::kJack:
-      return RtMidi::UNIX_JACK;
-    case MidiApi::kDefault:
-      break;
-  }
-  return RtMidi::UNSPECIFIED;
-}
-
 // RtMidi reports errors to this callback instead of throwing once it is set; warnings too.
+// Both go to the MIDI library messages; an error is also the port's error.
 void onRtError(RtMidiError::Type type, const std::string& text, void* self) {
+  addMidiLibraryMessage("RtMidi: " + text, false);
   if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
   *static_cast<std::string*>(self) = text;
 }
+
+// While a back end is made, before a callback can be set, RtMidi writes its complaints to
+// standard error: they become MIDI library messages instead. Window thread, before any MIDI
+// thread runs.
+class CaptureStandardError {
+ public:
+  CaptureStandardError() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~CaptureStandardError() {
+    std::cerr.rdbuf(old_);
+    std::string line;
+    while (std::getline(text_, line)) {
+      if (!line.empty()) addMidiLibraryMessage("RtMidi: " + line);
+    }
+  }
+  CaptureStandardError(const CaptureStandardError&) = delete;
+  CaptureStandardError& operator=(const CaptureStandardError&) = delete;
+
+ private:
+  std::stringstream text_;
+  std::streambuf* old_;
+};
 
 }  // namespace
 
@@ -49,16 +64,15 @@ std::string_view apiName(MidiApi api) {
 RtMidiPort::RtMidiPort(Direction direction, MidiApi api, std::string clientName)
     : MidiPort(direction), api_(api), clientName_(std::move(clientName)) {
   // The default is ALSA where the sequencer exists, else JACK.
-  const std::vector<RtMidi::Api> tries =
-      api == MidiApi::kDefault ? std::vector<RtMidi::Api>{RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}
-                               : std::vector<RtMidi::Api>{toRtApi(api)};
-  for (RtMidi::Api rtApi : tries) {
+  // What the libraries print on the way goes to the MIDI library messages.
+  const CaptureStandardError capture;
+  if (api != MidiApi::kJack) {
     try {
       if (direction == Direction::kInput) {
-        in_ = std::make_unique<RtMidiIn>(rtApi, clientName_, 1000);
+        in_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, clientName_, 1000);
         in_->setErrorCallback(&onRtError, &backendError_);
       } else {
-        out_ = std::make_unique<RtMidiOut>(rtApi, clientName_);
+        out_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, clientName_);
         out_->setErrorCallback(&onRtError, &backendError_);
       }
       backendError_.clear();
@@ -68,7 +82,14 @@ RtMidiPort::RtMidiPort(Direction direction, MidiApi api, std::string clientName)
       in_.reset();
       out_.reset();
     }
+    if (api == MidiApi::kAlsa) return;
   }
+  jack_ = std::make_unique<JackMidiPort>(
+      direction == Direction::kInput, clientName_,
+      [this](std::vector<std::uint8_t> message) { post(std::move(message)); },
+      [this](std::string text) { postError(std::move(text)); });
+  backendError_ = jack_->error();
+  if (!backendError_.empty()) jack_.reset();
 }
 
 RtMidiPort::~RtMidiPort() {
@@ -76,12 +97,18 @@ RtMidiPort::~RtMidiPort() {
 }
 
 std::string RtMidiPort::backendName() const {
+  if (jack_) return "jack";
   if (in_) return RtMidi::getApiName(in_->getCurrentApi());
   if (out_) return RtMidi::getApiName(out_->getCurrentApi());
   return {};
 }
 
+std::uint64_t RtMidiPort::cycles() const {
+  return jack_ ? jack_->cycles() : 0;
+}
+
 std::vector<std::string> RtMidiPort::portNames() {
+  if (jack_) return jack_->peerNames();
   std::vector<std::string> names;
   RtMidi* midi = in_ ? static_cast<RtMidi*>(in_.get()) : static_cast<RtMidi*>(out_.get());
   if (midi == nullptr) return names;
@@ -104,12 +131,24 @@ PortResult RtMidiPort::prepareInput() {
 
 PortResult RtMidiPort::open(int index) {
   close();
-  if (!in_ && !out_)
+  if (!in_ && !out_ && !jack_)
     return PortResult::failure(backendError_.empty() ? "No MIDI back end." : backendError_);
   const auto names = portNames();
   if (direction() == Direction::kOutput && index == -1) index = 0;
   if (index < 0 || static_cast<std::size_t>(index) >= names.size()) {
     return PortResult::failure("No MIDI port " + std::to_string(index) + ".");
+  }
+  const std::string& peer = names[static_cast<std::size_t>(index)];
+  if (jack_) {
+    const bool input = direction() == Direction::kInput;
+    if (auto failure = jack_->connect(peer, clientName_ + (input ? " in" : " out"));
+        !failure.empty()) {
+      return PortResult::failure(failure);
+    }
+    sysexEnabled_ = input;
+    open_ = true;
+    openName_ = peer;
+    return PortResult::success();
   }
   backendError_.clear();
   try {
@@ -131,8 +170,15 @@ PortResult RtMidiPort::open(int index) {
 
 PortResult RtMidiPort::openVirtual(const std::string& portName) {
   close();
-  if (!in_ && !out_)
+  if (!in_ && !out_ && !jack_)
     return PortResult::failure(backendError_.empty() ? "No MIDI back end." : backendError_);
+  if (jack_) {
+    if (auto failure = jack_->open(portName); !failure.empty()) return PortResult::failure(failure);
+    sysexEnabled_ = direction() == Direction::kInput;
+    open_ = true;
+    openName_ = jack_->fullName();
+    return PortResult::success();
+  }
   backendError_.clear();
   try {
     if (in_) {
@@ -152,6 +198,7 @@ PortResult RtMidiPort::openVirtual(const std::string& portName) {
 
 void RtMidiPort::close() {
   if (!open_) return;
+  if (jack_) jack_->close();
   try {
     if (in_) {
       in_->closePort();
@@ -166,6 +213,10 @@ void RtMidiPort::close() {
 }
 
 void RtMidiPort::sendNow(std::span<const std::uint8_t> message) {
+  if (jack_) {
+    if (auto failure = jack_->send(message); !failure.empty()) reportError(failure);
+    return;
+  }
   if (!out_) return;
   backendError_.clear();
   try {

@@ -1,13 +1,16 @@
-// MIDI ports of the operating system through RtMidi (ALSA or JACK on Linux). RtMidi calls
-// back on its own thread; the adapter only queues the message there and wakes the owner,
-// who drains the port on its own thread.
+// MIDI ports of the operating system: ALSA through RtMidi, JACK through libjack (every port of
+// the program on one JACK client; see jack_midi.h). Input arrives on the back end's own
+// thread; the adapter only queues the message there and wakes the owner, who drains the port
+// on its own thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "midi/jack_midi.h"
 #include "midi/midi_port.h"
 
 class RtMidiIn;
@@ -37,6 +40,9 @@ class RtMidiPort final : public MidiPort {
 
   // Input: whether exclusive messages reach the handler (RtMidi drops them unless told).
   bool sysexEnabled() const { return sysexEnabled_; }
+  // On JACK, the cycles the program's client has run (a client the server no longer runs
+  // stands still); 0 elsewhere.
+  std::uint64_t cycles() const;
   // The back end in use ("alsa", "jack"), or empty when none could start.
   std::string backendName() const;
   // Why the back end could not start, when it could not.
@@ -52,6 +58,7 @@ class RtMidiPort final : public MidiPort {
   std::string clientName_;
   std::unique_ptr<RtMidiIn> in_;
   std::unique_ptr<RtMidiOut> out_;
+  std::unique_ptr<JackMidiPort> jack_;
   std::string backendError_;
   std::string openName_;
   bool open_ = false;

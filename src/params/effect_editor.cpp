@@ -314,6 +314,10 @@ void EffectEditor::ShowChorusData(int start, std::span<const Byte> bytes) {
 
 void EffectEditor::chooseChorusType(int t) {
   if (!between(t, 0, 2)) return;
+  // The module answers with the type's values: an undo puts the old ones back.
+  if (const auto ref = blockBeingEdited(BlockId::kChorus); ref && !populating()) {
+    door_.answeredBy(*ref, 0, kChorusBlockSize);
+  }
   SetChorusType(t);
   if (populating()) return;
   SendChorus(static_cast<int>(kChorusParamBase), chorusTypeDefaults(t));
@@ -397,6 +401,8 @@ void EffectEditor::ShowReverbData(int start, std::span<const Byte> bytes) {
 
 void EffectEditor::chooseReverbType(int t) {
   if (!between(t, 0, 4) || populating()) return;
+  if (const auto ref = blockBeingEdited(BlockId::kReverb))
+    door_.answeredBy(*ref, 0, kReverbBlockSize);
   SetReverbType(t);  // "OFF" selects the first character with the layout
   ask(BlockId::kReverb, transfer::kEffectReverb);
 }

@@ -4,6 +4,7 @@
 
 #include "device/memory_map.h"
 #include "device/names.h"
+#include "device/transmit_plan.h"
 #include "midi/midi_port.h"
 #include "params/effect_block.h"
 
@@ -63,11 +64,49 @@ ParamEditor::ParamEditor(Engine& engine, SoundCatalogue* catalogue)
   SendShort = [this](std::span<const Byte> m) {
     if (session_.output() != nullptr) session_.output()->send(m);
   };
+  engine_.system.soundChosen = [this](int setupOffset, int msb, int lsb, int program) {
+    chose(setupOffset, msb, lsb, program);
+  };
 }
 
 ParamEditor::~ParamEditor() {
   engine_.dispatcher.setParameterSink(&engine_.imageSink);
   engine_.exchange.hooks.blockArrived = nullptr;
+  engine_.system.soundChosen = nullptr;
+  if (redrawTimer_) engine_.exchange.scheduler().cancel(*redrawTimer_);
+}
+
+// A sound chosen starts the history of what it chose (or brings its own back) and forgets the
+// compare's A.
+void ParamEditor::chose(int setupOffset, int msb, int lsb, int program) {
+  const EditArea area = setupOffset == 4                       ? EditArea::kPerformance
+                        : partSound(msb) == PartSound::kRhythm ? EditArea::kRhythm
+                                                               : EditArea::kPatch;
+  compare_.reset(area);
+  history_.chose(area, ItemChoice{msb, lsb, program});
+}
+
+bool ParamEditor::lockedOut(const BlockRef& ref) {
+  if (session_.edit.Populating) return false;
+  const auto area = editAreaOf(ref);
+  const std::string* why = area ? history_.lockedBecause(*area) : nullptr;
+  if (why == nullptr) return false;
+  session_.views().statusText(StatusTarget::kStatus, *why);
+  // The control that moved shows the image's value again once the refused operation is over.
+  if (std::find(redraw_.begin(), redraw_.end(), ref) == redraw_.end()) redraw_.push_back(ref);
+  if (!redrawTimer_) {
+    redrawTimer_ = engine_.exchange.scheduler().after(Micros{0}, [this] {
+      redrawTimer_.reset();
+      const auto refs = std::move(redraw_);
+      redraw_.clear();
+      Populate populating(session_);
+      for (const BlockRef& r : refs) {
+        session_.views().blockArrived(r, Refresh::kBlock);
+        onBlockArrived(r);
+      }
+    });
+  }
+  return true;
 }
 
 bool ParamEditor::open(WindowId window) const {
@@ -251,7 +290,7 @@ void ParamEditor::change(const BlockRef& ref, int offset, int value) {
   // A later byte of a multi-byte value has no set operation of its own; a name's characters
   // are set one by one.
   if (row->offset != offset && row->encoding != Encoding::kName) return;
-  if (refused(ref, offset, value)) return;
+  if (refused(ref, offset, value) || lockedOut(ref)) return;
   set(ref, *row, offset, value, true);
 }
 
@@ -383,7 +422,7 @@ void ParamEditor::store(const BlockRef& ref, const ParamRow& row, int offset, in
   const std::vector<Byte> bytes = row.encoding == Encoding::kName
                                       ? std::vector<Byte>{seven(value)}
                                       : encodeValue(row.encoding, value);
-  writeBlock(session_.images, ref, static_cast<std::size_t>(offset), bytes);
+  session_.writeEdit(ref, static_cast<std::size_t>(offset), bytes);
   if (!session_.edit.Populating) send(ref, offset, bytes);
 }
 
@@ -410,23 +449,29 @@ void ParamEditor::showValue(const BlockRef& ref, int offset, int value, std::str
 }
 
 void ParamEditor::writeBytes(const BlockRef& ref, int offset, std::span<const Byte> bytes) {
-  if (offset < 0 || (!session_.edit.Populating && moduleLacks(ref))) return;
-  writeBlock(session_.images, ref, static_cast<std::size_t>(offset), bytes);
+  if (offset < 0 || (!session_.edit.Populating && moduleLacks(ref)) || lockedOut(ref)) return;
+  session_.writeEdit(ref, static_cast<std::size_t>(offset), bytes);
 }
 
 void ParamEditor::sendBytes(const BlockRef& ref, int offset, std::span<const Byte> bytes) {
-  if (!moduleLacks(ref) && locate(ref)) send(ref, offset, bytes);
+  if (!moduleLacks(ref) && locate(ref) && !lockedOut(ref)) send(ref, offset, bytes);
+}
+
+void ParamEditor::answeredBy(const BlockRef& ref, int offset, std::size_t length) {
+  if (offset >= 0 && !lockedOut(ref)) {
+    session_.touchEdit(ref, static_cast<std::size_t>(offset), length);
+  }
 }
 
 void ParamEditor::SetName(const BlockRef& ref, std::string_view text) {
   const ParamTable* t = paramTable(ref);
   const ParamRow* row = t != nullptr ? t->rowStarting(0) : nullptr;
-  if (row == nullptr || row->encoding != Encoding::kName || !locate(ref)) return;
+  if (row == nullptr || row->encoding != Encoding::kName || !locate(ref) || lockedOut(ref)) return;
   const std::vector<Byte> bytes = nameBytes(text, 12);
   if (shown(ref, 0)) {
     session_.views().paramShown(ref, 0, 0, itemName(bytes), session_.edit.Populating);
   }
-  writeBlock(session_.images, ref, 0, bytes);
+  session_.writeEdit(ref, 0, bytes);
   if (session_.edit.Populating) return;
   if (const auto address = parameterAddress(ref, 0)) session_.SendDT1(*address, bytes);
 }
@@ -623,9 +668,21 @@ void ParamEditor::SetPartPar(int part, int offset, int value) {
 
 void ParamEditor::SetPartPatch(int part, int msb, int lsb, int program) {
   const BlockRef ref = perfBlock(BlockId::kPart, part);
-  if (!locate(ref)) return;
+  if (!locate(ref) || lockedOut(ref)) return;
   const std::vector<Byte> bytes = {seven(msb), seven(lsb), seven(program)};
-  writeBlock(session_.images, ref, 4, bytes);
+  if (!session_.edit.Populating) {
+    // The module loads the new sound into the part: the sound it played until now comes back
+    // with an undo of the choice, as it stands in the editor.
+    const PartSound old = partSoundAt(part);
+    if (old != PartSound::kNone) {
+      const ItemKind kind = old == PartSound::kRhythm ? ItemKind::kRhythm : ItemKind::kPatch;
+      for (const PlannedBlock& b :
+           itemPlan(kind, part, readItem(session_.images, kind, part), session_.partCount())) {
+        session_.touchEdit(b.ref, 0, b.data.size());
+      }
+    }
+  }
+  session_.writeEdit(ref, 4, bytes);
   DecodePartPatch(part, msb, lsb, program);
   if (session_.edit.Populating) return;
   if (const auto address = parameterAddress(ref, 4)) session_.SendDT1(*address, bytes);

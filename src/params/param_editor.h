@@ -16,9 +16,13 @@
 #include <string_view>
 
 #include "device/engine.h"
+#include "params/ab_compare.h"
+#include "params/copy_paste.h"
+#include "params/edit_history.h"
 #include "params/effect_editor.h"
 #include "params/envelope_geometry.h"
 #include "params/mixer.h"
+#include "params/module_check.h"
 #include "params/param_tables.h"
 #include "params/sound_catalogue.h"
 
@@ -68,6 +72,13 @@ class ParamEditor final : public ParameterSink {
   // The multi-effect, chorus and reverb set operations, and the mixer.
   EffectEditor& effects() { return effects_; }
   Mixer& mixer() { return mixer_; }
+  // Undo and redo of every edit that passes the door, A/B compare, and the check of the
+  // edited item against the module.
+  EditHistory& history() { return history_; }
+  AbCompare& compare() { return compare_; }
+  ModuleCheck& moduleCheck() { return check_; }
+  // Copy and paste of whole items, blocks and effects, and the edit menus' entries.
+  CopyPaste& copyPaste() { return copyPaste_; }
 
   // ---- The one door.
   // Sets the parameter at `offset` of a block (its first byte; for a name, any character) to
@@ -98,6 +109,9 @@ class ParamEditor final : public ParameterSink {
   // Sends bytes as one DT1 at the address of a block offset; never for a part the module
   // does not have.
   void sendBytes(const BlockRef& ref, int offset, std::span<const Byte> bytes);
+  // Bytes an edit changes through the module's answer (a chorus or reverb type chosen, whose
+  // values the module sends back): the edit history keeps what they hold now.
+  void answeredBy(const BlockRef& ref, int offset, std::size_t length);
   // Whether a block belongs to a part beyond the module's part count (parts 17-32 of a
   // 16-part module): its addresses mean nothing to the module.
   bool moduleLacks(const BlockRef& ref) const;
@@ -183,6 +197,10 @@ class ParamEditor final : public ParameterSink {
  private:
   void set(const BlockRef& ref, const ParamRow& row, int offset, int value, bool store);
   bool refused(const BlockRef& ref, int offset, int value) const;
+  // An edit of an item whose A of a compare is playing: refused with the status text, and the
+  // windows showing the block are set back to the image a moment later.
+  bool lockedOut(const BlockRef& ref);
+  void chose(int setupOffset, int msb, int lsb, int program);
   bool shown(const BlockRef& ref, int offset) const;
   void present(const BlockRef& ref, const ParamRow& row, int offset, int value);
   void followUp(const BlockRef& ref, int offset, int value);
@@ -204,6 +222,12 @@ class ParamEditor final : public ParameterSink {
   EnvelopeStore envelopes_;
   EffectEditor effects_{*this, engine_};
   Mixer mixer_{*this};
+  EditHistory history_{*this, engine_};
+  AbCompare compare_{*this, history_};
+  ModuleCheck check_{*this, engine_};
+  CopyPaste copyPaste_{*this, engine_};
+  std::vector<BlockRef> redraw_;  // blocks to set back after a refused edit
+  std::optional<Scheduler::TimerId> redrawTimer_;
 };
 
 }  // namespace quillon

@@ -281,7 +281,7 @@ constexpr auto kPatchCommonHead = std::to_array<ParamRow>({
         .cap("Output Assign -->")
         .popup("OutAss"),
     pc(row(40, "TMT Control Switch", 0, 1, D::kPicture)).cap("TMT Control").pic(P::kA),
-    pc(row(41, "Pitch Bend Range Up", 0, 48, D::kNegated)).cap("Up"),
+    pc(row(41, "Pitch Bend Range Up", 0, 48, D::kNumber)).cap("Up"),  // an upward range
     pc(row(42, "Pitch Bend Range Down", 0, 48, D::kNegated)).cap("Down"),
 });
 

@@ -8,4 +8,10 @@ set(QUILLON_PARAMS_SOURCES
   params/effect_editor.cpp
   params/mixer.cpp
   params/rhythm_mix.cpp
+  params/field_text.cpp
+  params/byte_runs.cpp
+  params/edit_history.cpp
+  params/ab_compare.cpp
+  params/module_check.cpp
+  params/copy_paste.cpp
 )

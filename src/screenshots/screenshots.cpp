@@ -290,6 +290,16 @@ void Shots::patchShots() {
   shot(m, "patch-split-keys");
   params.SetPatchPar(13, 0);
   waitIdle();
+  // A user patch chosen: the module copies it into its temporary patch.
+  if (auto* patch = dynamic_cast<F_Patch*>(host.window(WindowId::F_Patch))) {
+    if (!host.window(WindowId::Bn_PATCH)->isVisible()) patch->selectSwitch();
+  }
+  if (auto* banks = dynamic_cast<Bn_PATCH*>(host.window(WindowId::Bn_PATCH))) {
+    banks->showBank(0);
+    banks->PCGrid()->setCurrentCell(0, 2);
+  }
+  waitIdle();
+  shot(m, "patch-select-user");
   // The performance view with the patch navigator.
   m->viewSwitch(1);
   m->navigatorPlacement(2);
@@ -300,7 +310,6 @@ void Shots::patchShots() {
 void Shots::run() {
   QDir().mkpath(dir_);
   AMAIN* m = app_.mainWindow();
-  m->resize(1200, 700);
   Engine& engine = app_.engine;
   VirtualModule& module = app_.module;
   KeyboardPlayer& player = app_.player;
@@ -309,6 +318,12 @@ void Shots::run() {
   wait.start();
   while (wait.elapsed() < 1500 && !engine.identity.online())
     QApplication::processEvents(QEventLoop::AllEvents, 50);
+  // The first start as the musician meets it: the window at its own size, the Patches view.
+  std::cout << "first start: " << m->width() << " x " << m->height() << "\n";
+  m->viewSwitch(2);
+  waitIdle();
+  shot(m, "first-start-patches");
+  m->resize(1200, 700);
   {
     ZZZIntro splash;
     shot(&splash, "splash");

@@ -1,9 +1,9 @@
 // Fetching the names of a memory card, item by item, into its name file.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
+#include "banks/bank_catalogue.h"
 #include "files/card_names.h"
 #include "tests/support/rig.h"
 #include "tests/support/temp_dir.h"
@@ -14,19 +14,30 @@ namespace {
 using test::Rig;
 using test::TempDir;
 
-void nameTemporary(Images& images, ItemKind kind, const char* name, Byte category = 0) {
-  std::vector<Byte> bytes(13, ' ');
-  std::memcpy(bytes.data(), name, std::min<std::size_t>(12, std::strlen(name)));
-  bytes[12] = category;
-  writeBlock(images, {kind, kind == ItemKind::kPerformance ? 0 : 32, BlockId::kCommon, 0}, 0,
-             kind == ItemKind::kPerformance ? std::span<const Byte>(bytes).first(12)
-                                            : std::span<const Byte>(bytes));
+// The module with a memory card whose items are all named `name` (patches of `category`): it
+// holds no card data, so choosing a card item gives its temporary item that name.
+struct InsertedCard {
+  UserNames user;
+  BankCatalogue names{user, {}};
+};
+
+void insertCard(Rig& rig, InsertedCard& card, CardKind kind, const char* name, int category = 0) {
+  for (int c = 0; c < 8; ++c) {
+    for (int row = 0; row < kBankRows; ++row) {
+      if (kind == CardKind::kPatch) card.names.setPatchName(row, bank::kCardA + c, name, category);
+      if (kind == CardKind::kRhythm) card.names.setRhythmName(row, bank::kCardA + c, name);
+      if (kind == CardKind::kPerformance && row < kPerfRows)
+        card.names.setPerfName(row, 2 + c, name);
+    }
+  }
+  rig.module.setFactoryNames(&card.names);
 }
 
 TEST(CardNames, PatchNamesOfACardGoToItsNameFile) {
   TempDir dir;
   Rig rig;
-  nameTemporary(rig.module.memory(), ItemKind::kPatch, "Card Piano", 5);
+  InsertedCard card;
+  insertCard(rig, card, CardKind::kPatch, "Card Piano", 5);
   CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
   fetch.start(CardKind::kPatch, 3);
   ASSERT_TRUE(rig.run());
@@ -53,7 +64,8 @@ TEST(CardNames, AModuleThatAnswersOnlyWholeBlocks) {
   TempDir dir;
   Rig rig;
   rig.module.setWholeBlocksOnly(true);
-  nameTemporary(rig.module.memory(), ItemKind::kPatch, "Whole Piano", 7);
+  InsertedCard card;
+  insertCard(rig, card, CardKind::kPatch, "Whole Piano", 7);
   CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
   fetch.start(CardKind::kPatch, 2);
   ASSERT_TRUE(rig.run());
@@ -71,7 +83,8 @@ TEST(CardNames, PerformancesAndAnEmptyRhythmSlot) {
   TempDir dir;
   {
     Rig rig;
-    nameTemporary(rig.module.memory(), ItemKind::kPerformance, "Card Perf");
+    InsertedCard card;
+    insertCard(rig, card, CardKind::kPerformance, "Card Perf");
     CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
     fetch.start(CardKind::kPerformance, 1);
     ASSERT_TRUE(rig.run());
@@ -88,7 +101,8 @@ TEST(CardNames, PerformancesAndAnEmptyRhythmSlot) {
                                 encodeCardNames(CardKind::kRhythm, old))
                     .ok);
     Rig rig;
-    nameTemporary(rig.module.memory(), ItemKind::kRhythm, "<<No media>>");
+    InsertedCard card;
+    insertCard(rig, card, CardKind::kRhythm, "<<No media>>");
     CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
     fetch.start(CardKind::kRhythm, 2);
     ASSERT_TRUE(rig.run());

@@ -90,8 +90,8 @@ TEST(Chains, CopiesFillTheirClipboardSlots) {
     rig.engine.exchange.askBlock(ItemKind::kPatch, 32, 0x06, 0);
     ASSERT_TRUE(rig.run());
     EXPECT_EQ(rig.tap.requested().size(), 1u);
-    ASSERT_EQ(rig.session.clips.PatchClip[3].size(), 1u);
-    EXPECT_EQ(rig.session.clips.PatchClip[3][0],
+    ASSERT_EQ(rig.session.clips.PatchClip.reverb.size(), 1u);
+    EXPECT_EQ(rig.session.clips.PatchClip.reverb[0],
               readBlock(rig.module.memory(), {ItemKind::kPatch, 32, BlockId::kReverb, 0}, 0, 83));
     EXPECT_EQ(rig.session.TransferState, transfer::kNone);
   }
@@ -102,9 +102,9 @@ TEST(Chains, CopiesFillTheirClipboardSlots) {
     rig.engine.exchange.askBlock(ItemKind::kRhythm, 2, 0x00, 0);
     ASSERT_TRUE(rig.run());
     EXPECT_EQ(rig.tap.requested().size(), 92u);
-    ASSERT_EQ(rig.session.clips.RhythmClip[5].size(), 1u);
-    EXPECT_EQ(rig.session.clips.RhythmClip[5][0].size(), 17'282u);
-    EXPECT_EQ(rig.session.clips.RhythmClip[5][0],
+    ASSERT_EQ(rig.session.clips.RhythmClip.whole.size(), 1u);
+    EXPECT_EQ(rig.session.clips.RhythmClip.whole[0].size(), 17'282u);
+    EXPECT_EQ(rig.session.clips.RhythmClip.whole[0],
               readItem(rig.module.memory(), ItemKind::kRhythm, 2));
   }
 }
@@ -274,6 +274,9 @@ TEST(Reliability, RetriesCarryABankThroughLostAnswers) {
     model.seed = 11;
     ExchangeSettings settings;
     settings.window = c.window;
+    // At 5 % one request in 8,000 loses three answers in a row, and the job asks 3,800: two
+    // more retries keep the dice from ending it.
+    settings.retries = 4;
     Rig rig(model, settings);
     test::fillRandom(rig.module.memory().XV_UserData, 8);
     test::setPatchTypes(rig.module.memory(), ItemKind::kUserPatch, 0);
@@ -310,6 +313,59 @@ TEST(Reliability, AskingAheadKeepsTheCableFromTheModuleBusy) {
     EXPECT_LT(took, limit * c.atMost) << "window " << c.window;
     EXPECT_EQ(rig.tap.requested().size(), 128u * 92u);
   }
+}
+
+TEST(Reliability, ALostAnswerHoldsUpNoOtherRequest) {
+  // The rhythm bank, with requests asked ahead: while a lost answer is asked again, the other
+  // requests go on.
+  auto receive = [](const LinkModel& model, const ExchangeSettings& settings, bool loseOne) {
+    Rig rig(model, settings);
+    test::fillRandom(rig.module.memory().XV_UserData, 4);
+    if (loseOne) {
+      // The first answer for rhythm 1's tone key 31.
+      const Address lost = *blockAddress({ItemKind::kUserRhythm, 0, BlockId::kRhythmTone, 10});
+      auto done = std::make_shared<bool>(false);
+      rig.link.setFault([lost, done](std::span<const Byte> answer) {
+        const Parsed p = parseExclusive(answer);
+        if (*done || !p.message || !(p.message->address == lost)) return VirtualLink::Fault::kNone;
+        *done = true;
+        return VirtualLink::Fault::kDrop;
+      });
+    }
+    BulkReceive job(rig.session, rig.engine.exchange);
+    job.choose(BulkChoice::kRhythmBank);
+    job.start();
+    EXPECT_TRUE(rig.run());
+    EXPECT_EQ(job.state().status, "Received!") << "window " << settings.window;
+    for (int n = 0; n < 4; ++n) {
+      EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserRhythm, n),
+                readItem(rig.module.memory(), ItemKind::kUserRhythm, n));
+    }
+    return static_cast<double>(rig.clock.now().count()) / 1e6;
+  };
+
+  // On a DIN cable one lost answer costs less than its time-out (1.5 s): the requests behind
+  // it go on while it waits, and the pace of the rest of the job stays.
+  ExchangeSettings wide;
+  wide.window = 8;
+  const double clean = receive(LinkModel::din(), wide, false);
+  const double oneLost = receive(LinkModel::din(), wide, true);
+  EXPECT_LT(oneLost, clean + 1.0) << clean << " s without a loss";
+
+  // A software module that loses one answer in twenty (a short time-out, more retries): asking
+  // ahead still pays.
+  LinkModel lossy;
+  lossy.replyLatency = std::chrono::milliseconds(1);
+  lossy.dropAnswers = 0.05;
+  lossy.seed = 5;
+  ExchangeSettings settings;
+  settings.answerTimeout = std::chrono::milliseconds(300);
+  settings.retries = 5;
+  const double oneAtATime = receive(lossy, settings, false);
+  settings.window = 8;
+  const double ahead = receive(lossy, settings, false);
+  EXPECT_LT(ahead, oneAtATime * 0.4)
+      << ahead << " s asking ahead, " << oneAtATime << " s one at a time";
 }
 
 TEST(Reliability, AnAnswerlessModuleEndsTheChainWithinItsTimeOuts) {
@@ -465,6 +521,67 @@ TEST(Reliability, AFailedRefreshLeavesTheUserLocationAlone) {
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(readItem(rig.session.images, ItemKind::kUserRhythm, 2), before);
   EXPECT_EQ(rig.tap.dataSets().size(), 0u);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+using test::Rig;
+
+std::string editorName(const Rig& rig, ItemKind kind, int index) {
+  return itemName(readBlock(rig.session.images, {kind, index, BlockId::kCommon, 0}, 0, 12));
+}
+std::string moduleName(const Rig& rig, ItemKind kind, int index) {
+  return itemName(readBlock(rig.module.memory(), {kind, index, BlockId::kCommon, 0}, 0, 12));
+}
+
+// A choice in a bank window reaches the virtual module as the module's setup select; with
+// "Auto Dp" the editor then receives what the module holds in its temporary area.
+TEST(Chains, AChosenSoundArrivesInTheTemporaryArea) {
+  struct Case {
+    const char* what;
+    bool performance;
+    int msb, lsb, program;
+    const char* receive;
+    ItemKind kind;
+    int index;
+    std::string name;  // empty: the name of the user item of `program`
+  };
+  const Case cases[] = {
+      {"a user patch", false, 87, 0, 4, "RAPTCMB", ItemKind::kPatch, kTemporaryIndex, ""},
+      {"a preset patch", false, 87, 64, 1, "RAPTCMB", ItemKind::kPatch, kTemporaryIndex,
+       "Bright Piano"},
+      {"a user rhythm set", false, 86, 0, 1, "RARMB", ItemKind::kRhythm, kTemporaryIndex, ""},
+      {"a preset rhythm set", false, 86, 64, 0, "RARMB", ItemKind::kRhythm, kTemporaryIndex,
+       "PopDrumSet 1"},
+      {"a user performance", true, 85, 0, 2, "RWPFCF", ItemKind::kPerformance, 0, ""},
+      {"a preset performance", true, 85, 64, 1, "RWPFCF", ItemKind::kPerformance, 0, "Seq:Pop"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.module.initialiseSounds();
+    if (c.performance) {
+      rig.engine.system.selectPerformance(c.msb, c.lsb, c.program);
+    } else {
+      rig.engine.system.selectPatch(c.msb, c.lsb, c.program);
+    }
+    rig.engine.RPQ.SendDatas(c.receive, 0);
+    ASSERT_TRUE(rig.run()) << c.what;
+    const ItemKind user = c.kind == ItemKind::kPatch    ? ItemKind::kUserPatch
+                          : c.kind == ItemKind::kRhythm ? ItemKind::kUserRhythm
+                                                        : ItemKind::kUserPerformance;
+    const std::string expected =
+        c.name.empty() ? moduleName(rig, user, c.program) : itemName(nameBytes(c.name));
+    EXPECT_EQ(editorName(rig, c.kind, c.index), expected) << c.what;
+    if (c.name.empty() && c.kind == ItemKind::kPatch) {
+      // More than the name came: the user patch's effects.
+      EXPECT_EQ(readBlock(rig.session.images, {c.kind, c.index, BlockId::kChorus, 0}, 0, 52),
+                readBlock(rig.module.memory(), {user, c.program, BlockId::kChorus, 0}, 0, 52));
+    }
+  }
 }
 
 }  // namespace

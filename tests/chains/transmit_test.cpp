@@ -182,7 +182,7 @@ TEST(Transmit, PasteAndWriteSendsTheClipboardToItsLocation) {
   Rig rig;
   std::vector<Byte> patch(kPatchSize, 0x11);
   patch[13] = 0;
-  rig.session.clips.PatchClip[7] = {patch, std::vector<Byte>(kPatchSize, 0x22)};
+  rig.session.clips.PatchClip.whole = {patch, std::vector<Byte>(kPatchSize, 0x22)};
   rig.session.clips.copyKind = 3;
   int refreshed = -1;
   rig.engine.transmit.bankChanged = [&](ItemKind, int location) { refreshed = location; };

@@ -143,5 +143,27 @@ TEST(Cli, ExportsSayWhatASyxCannotCarry) {
   EXPECT_EQ((*read.bytes)[65], 0);
 }
 
+// A data folder that can't be used stops a module command before it opens a port: the undo
+// backup of a restore never lands in the current folder or another place unannounced.
+TEST(Cli, AnUnusableDataFolderStopsModuleCommands) {
+  TempDir dir;
+  write(dir.file("plain"), std::vector<Byte>{'x'});
+  using Command = int (*)(const cli::Args&, std::ostream&, std::ostream&);
+  for (Command command : {Command{cli::identify}, Command{cli::backup}, Command{cli::restore}}) {
+    for (const std::string& folder : {dir.file("plain"), dir.file("plain") + "/sub"}) {
+      cli::Args args = {"--port", "nowhere", "--data-dir", folder};
+      if (command == Command{cli::backup})
+        args.insert(args.end(), {"--what", "system", "--out", "x.syx"});
+      if (command == Command{cli::restore}) args.insert(args.begin(), dir.file("x.syx"));
+      const Outcome o = run(command, args);
+      EXPECT_EQ(o.status, 2) << folder << o.err;
+      EXPECT_TRUE(contains(o.err, "quillon-cli: The data folder " + folder + " cannot be used: "))
+          << o.err;
+      EXPECT_FALSE(contains(o.err, "MIDI")) << o.err;
+    }
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"plain"}));
+}
+
 }  // namespace
 }  // namespace quillon

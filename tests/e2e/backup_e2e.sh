@@ -45,7 +45,7 @@ module xv-b
 "$cli" convert "$work/all.syx" "$work/back.xvb" >/dev/null
 cmp "$work/back.xv5" "$work/user.dat" || fail "the backup's user data differs from the module's"
 cmp "$work/back.xvb" "$work/buffer.dat" || fail "the backup's temporary area differs"
-# (Only part 17's patch common is asked once, to learn how many parts the module has.)
+# (Only part 17's patch common is asked, to learn how many parts the module has.)
 if grep -E "^RQ1 (10 00 3[0-9A-F]|1[5-8] )" "$work/xv-a.log" | grep -v "^RQ1 15 00 00 00 size 79:" \
     >/dev/null; then
   fail "a 16-part module was asked for parts 17-32"
@@ -65,7 +65,7 @@ grep -q "^All [0-9]* of [0-9]* items verified" "$work/restore-b.log" || fail "no
 "$cli" backup "${fast[@]}" "${wide[@]}" --port xv-b --what all --out "$work/b.syx" --quiet \
   >"$work/backup-b.log" 2>&1 || fail "backup of xv-b failed"
 cmp "$work/all.syx" "$work/b.syx" || fail "the restored module differs from the first"
-sleep 0.5
+settled "$work/dump.log"
 /usr/bin/python3 - "$work/dump.log" "$work/all.syx" <<'PY' || fail "the recorder saw other bytes"
 import re, sys
 # jack_midi_dump prints an event a line: "<time>: 0xf0 0x41 ..." (or without 0x).

@@ -2,7 +2,9 @@
 // through the RtMidi adapter, and prints what it sent and what it received.
 //   rtmidi_client --api jack --ready FILE --go FILE
 // It opens its ports, creates the ready file, waits for the go file (so the test can connect
-// a recorder to its output first), sends the request and waits for the answer.
+// a recorder to its output first), sends the request and waits for the answer, asking again
+// while none comes.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -77,11 +79,22 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 
+  // A busy MIDI system may lose the request or its answer: it is asked again with growing
+  // pauses, for about 10 s in all.
   Session session;
   session.setOutput(&out);
-  requestTemporaryPatchBlock(session, 0x00, 0);
-  loop.run(std::chrono::seconds(5));
+  int asked = 0;
+  Micros pause = std::chrono::milliseconds(500);
+  const Micros end = loop.now() + std::chrono::seconds(10);
+  while (answer.empty() && loop.now() < end) {
+    requestTemporaryPatchBlock(session, 0x00, 0);
+    ++asked;
+    loop.restart();
+    loop.run(std::min(pause, end - loop.now()));
+    pause *= 2;
+  }
   std::cout << "sent: " << hexBytes(session.SentLog[0]) << "\n";
+  std::cout << "asked: " << asked << "\n";
   std::cout << "received: " << hexBytes(answer) << "\n";
   const Parsed p = parseExclusive(answer);
   if (!p.message || p.message->body.size() != 79) {

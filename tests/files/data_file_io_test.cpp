@@ -254,6 +254,14 @@ TEST(DataFileCommandLine, StatusTexts) {
   ASSERT_TRUE(cmd);
   EXPECT_FALSE(cmd->outcome.loaded);
   EXPECT_EQ(cmd->statusText, dir.file("bad.xvt"));
+  // ... and a file that was not loaded is also said in a message, with the reason.
+  EXPECT_EQ(cmd->message,
+            "File not Loaded\r\n" + dir.file("bad.xvt") + "\r\n(no data file has 2005 bytes)");
+  const auto missing = loadFromCommandLine(images, context(Mode::kPatch), dir.file("gone.xvt"));
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->message, "File not Loaded\r\n" + dir.file("gone.xvt") +
+                                  "\r\n(no such file, or not a plain file)");
+  EXPECT_EQ(loadFromCommandLine(images, context(Mode::kPatch), dir.file("p.xvt"))->message, "");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <optional>
 
 #include "files/file_io.h"
@@ -118,6 +120,72 @@ TEST(FileIo, RenameNeverReplacesAnotherFile) {
   EXPECT_EQ(readFile(dir.file("b")), std::vector<Byte>{'b'});
   EXPECT_TRUE(renameNoReplace(dir.file("a"), dir.file("c")).ok);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"b", "c"}));
+}
+
+// A file that is a symbolic link stays one: the write goes to the file it names, replaced in
+// its own folder, and the .bak lies beside that file. Links are followed through a chain and
+// relative to their own folder; a link to a file that does not exist yet creates it.
+TEST(FileIo, WritesGoThroughSymbolicLinks) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "data");
+  fs::create_directories(dir.path() / "store");
+  writeFile(dir.file("store/real.dat"), kOld);
+  fs::create_symlink("../store/real.dat", dir.file("data/middle"));
+  fs::create_symlink("middle", dir.file("data/image.dat"));
+  fs::create_symlink("../store/new.dat", dir.file("data/fresh.dat"));  // dangling
+  const auto bytes = test::pattern(3000, 5);
+  const BackedUpWrite w = writeFileKeepingBackup(dir.file("data/image.dat"), bytes);
+  EXPECT_TRUE(w.write.ok && w.backedUp);
+  ASSERT_TRUE(writeFileAtomic(dir.file("data/fresh.dat"), bytes).ok);
+  EXPECT_TRUE(fs::is_symlink(dir.file("data/image.dat")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("data/middle")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("data/fresh.dat")));
+  EXPECT_EQ(readFile(dir.file("store/real.dat")), bytes);
+  EXPECT_EQ(readFile(dir.file("store/real.dat.bak")), kOld);
+  EXPECT_EQ(readFile(dir.file("store/new.dat")), bytes);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"data", "store"}));
+  std::vector<std::string> inData, inStore;
+  for (const auto& e : fs::directory_iterator(dir.path() / "data")) {
+    inData.push_back(e.path().filename().string());
+  }
+  for (const auto& e : fs::directory_iterator(dir.path() / "store")) {
+    inStore.push_back(e.path().filename().string());
+  }
+  std::ranges::sort(inData);
+  std::ranges::sort(inStore);
+  EXPECT_EQ(inData, (std::vector<std::string>{"fresh.dat", "image.dat", "middle"}));
+  EXPECT_EQ(inStore, (std::vector<std::string>{"new.dat", "real.dat", "real.dat.bak"}));
+  // A loop of links is written as the name itself (the loop is replaced, nothing else).
+  fs::create_symlink("loop-b", dir.file("data/loop-a"));
+  fs::create_symlink("loop-a", dir.file("data/loop-b"));
+  EXPECT_EQ(writeTargetOf(dir.file("data/loop-a")), dir.file("data/loop-a"));
+}
+
+// A file kept aside gets its name and its modification time, never another file's name.
+TEST(FileIo, KeepAsideRenamesWithTheFilesDate) {
+  TempDir dir;
+  const std::time_t when = 1'600'000'000;
+  std::tm local{};
+  ::localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  auto dated = [&](const std::string& name) {
+    writeFile(dir.file(name), kOld);
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ::utimensat(AT_FDCWD, dir.file(name).c_str(), times, 0);
+  };
+  dated("userxv5.dat");
+  const KeptAside first = keepAside(dir.file("userxv5.dat"));
+  EXPECT_EQ(first.path, dir.file("userxv5.dat." + std::string(stamp)));
+  dated("userxv5.dat");
+  const KeptAside second = keepAside(dir.file("userxv5.dat"));
+  EXPECT_EQ(second.path, dir.file("userxv5.dat." + std::string(stamp) + "-2"));
+  EXPECT_EQ(readFile(first.path), kOld);
+  EXPECT_EQ(readFile(second.path), kOld);
+  EXPECT_FALSE(fs::exists(dir.file("userxv5.dat")));
+  const KeptAside missing = keepAside(dir.file("userxv5.dat"));
+  EXPECT_TRUE(missing.path.empty());
+  EXPECT_FALSE(missing.error.empty());
 }
 
 TEST(FileIo, ReadsRefuseWhatIsNoPlainFileOfBoundedLength) {

@@ -153,3 +153,40 @@ TEST(Settings, FailedWriteIsReported) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The windows' places follow the 50 lines: a file without them reads none and is written back
+// as it was; with them, the first 50 lines are what a reader of the 50 lines has always seen.
+TEST(Settings, WindowPlacesFollowTheFiftyLinesAndOlderFilesReadWithout) {
+  const auto original = test::readFile(test::fixture("quillon.ini"));
+  Settings s = parseSettings(original);
+  EXPECT_TRUE(s.windows.empty());
+  s.windows = {{"AMAIN", 120, -8, 1400, 900, true}, {"F_ComOut", 1500, 300}};
+  const std::vector<Byte> written = formatSettings(s);
+  const auto lines = splitLines(written);
+  ASSERT_EQ(lines.size(), kSettingsLines + 3);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + kSettingsLines),
+            splitLines(original));
+  EXPECT_EQ(lines[kSettingsLines], "[Windows]");
+  EXPECT_EQ(lines[kSettingsLines + 1], "AMAIN=120 -8 1400 900 1");
+  EXPECT_EQ(lines[kSettingsLines + 2], "F_ComOut=1500 300");
+  const Settings back = parseSettings(written);
+  EXPECT_EQ(back.windows, s.windows);
+  EXPECT_EQ(formatSettings(back), written);
+
+  // Lines that are no place are passed over; a name comes once; without the section heading
+  // the lines after the 50th are nothing.
+  std::string text(original.begin(), original.end());
+  const std::string places =
+      "[Windows]\r\nAMAIN=1 2 300 200 0\r\nno equals\r\n../x=1 2\r\nE_LFO=5\r\nAMAIN=9 9\r\n"
+      "E_TVF=7 8 -1 20\r\n";
+  const Settings mixed = parseSettings(bytesOf(text + places));
+  EXPECT_EQ(mixed.windows,
+            (std::vector<WindowPlace>{{"AMAIN", 1, 2, 300, 200, false}, {"E_TVF", 7, 8}}));
+  EXPECT_TRUE(parseSettings(bytesOf(text + "AMAIN=1 2 300 200 0\r\n")).windows.empty());
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,5 +1,6 @@
-// Any bytes as a settings file: the reader never fails, the writer always gives 50 lines ended
-// by CR LF, and what it writes reads back to the same settings.
+// Any bytes as a settings file: the reader never fails, the writer always gives its 50 lines
+// (then the windows' places, if any) ended by CR LF, and what it writes reads back to the same
+// settings.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -13,18 +14,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Settings read = parseSettings(std::span<const Byte>(data, size));
   const std::vector<Byte> written = formatSettings(read);
   const auto lines = splitLines(written);
-  if (lines.size() != kSettingsLines || lines[0] != "[Editor]") std::abort();
+  const std::size_t expected =
+      kSettingsLines + (read.windows.empty() ? 0 : 1 + read.windows.size());
+  if (lines.size() != expected || lines[0] != "[Editor]") std::abort();
   std::size_t endings = 0;
   for (std::size_t i = 0; i + 1 < written.size(); ++i) {
     if (written[i] == '\n' || (written[i] == '\r' && written[i + 1] == '\n')) ++endings;
   }
-  if (endings != 2 * kSettingsLines - 1 || written.back() != '\n') std::abort();
+  if (endings != 2 * expected - 1 || written.back() != '\n') std::abort();
   // Written once, the file is stable: reading and writing it again changes nothing.
   const Settings again = parseSettings(written);
   if (again.inPort != read.inPort || again.outPort != read.outPort ||
       again.keyboardPort != read.keyboardPort || again.keyboardActivate != read.keyboardActivate ||
       again.midiChannelThru != read.midiChannelThru || again.slots != read.slots ||
-      formatSettings(again) != written) {
+      again.windows != read.windows || formatSettings(again) != written) {
     std::abort();
   }
   return 0;

@@ -25,11 +25,15 @@
 #include "app/application.h"
 #include "app/signals.h"
 #include "device/names.h"
+#include "emulator/virtual_module_file.h"
 #include "files/file_io.h"
 #include "files/image_files.h"
+#include "tests/files/test_files.h"
 #include "tests/support/rig.h"
 #include "tests/support/temp_dir.h"
+#include "windows/banks/bn_patch.h"
 #include "windows/files/data_file_window.h"
+#include "windows/framework/grid_model.h"
 #include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 #include "windows/main/vpiano.h"
@@ -258,6 +262,28 @@ TEST_F(AppTest, TheBankMenuReceivesTheUserPatchNames) {
             "INIT PATCH  ");
 }
 
+TEST_F(AppTest, APresetChosenOnTheVirtualModuleSaysOnceThatItHoldsNoFactorySounds) {
+  startApp();
+  main().viewSwitch(2);
+  settle();
+  auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(WindowId::Bn_PATCH));
+  ASSERT_NE(banks, nullptr);
+  // A user patch: the module holds it, nothing to say.
+  banks->showBank(0);
+  banks->PCGrid()->setCurrentCell(2, 2);
+  settle();
+  EXPECT_FALSE(main().noticeLabel()->isVisible());
+  // PR-A 002: said once.
+  banks->showBank(1);
+  banks->PCGrid()->setCurrentCell(1, 2);
+  settle();
+  EXPECT_TRUE(main().noticeLabel()->text().contains(QStringLiteral("no factory sounds")));
+  main().notice({});
+  banks->PCGrid()->setCurrentCell(2, 2);
+  settle();
+  EXPECT_TRUE(main().noticeLabel()->text().isEmpty());
+}
+
 TEST_F(AppTest, TheLogShowsTheLast250Messages) {
   startApp();
   app->session.SentLog.clear();
@@ -424,16 +450,17 @@ TEST_F(AppTest, CancellingTheDrainSaysWhatWasNotSent) {
         ItemKind::kUserRhythm, 2, readItem(app->session.images, ItemKind::kUserRhythm, 2), false);
   }
   ASSERT_GT(app->paced.queued().messages, 50u);
-  // "Cancel" as soon as the drain's progress window shows.
+  // The files are written first; once the drain's dialog is up, the user cancels it.
   QTimer cancel;
-  QObject::connect(&cancel, &QTimer::timeout, [] {
+  QObject::connect(&cancel, &QTimer::timeout, [&cancel] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
-        for (QPushButton* b : progress->findChildren<QPushButton*>()) b->click();
+        cancel.stop();
+        for (QPushButton* b : progress->findChildren<QPushButton*>()) b->click();  // "Cancel"
       }
     }
   });
-  cancel.start(50);
+  cancel.start(100);
   main().close();
   cancel.stop();
   EXPECT_TRUE(app->unsent().starts_with("Not sent: ")) << app->unsent();
@@ -441,6 +468,73 @@ TEST_F(AppTest, CancellingTheDrainSaysWhatWasNotSent) {
   ASSERT_FALSE(streamedMessages().empty());
   EXPECT_EQ(streamedMessages().back(), app->unsent());
   EXPECT_EQ(app->paced.pending(), 0u);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Files at start that can't be used are said, each in its own message: an image file of the
+// wrong length (kept aside at exit, the .bak left as it was), a damaged virtual module memory
+// (kept aside at once), a data file named on the command line.
+TEST_F(AppTest, FilesThatCouldNotBeLoadedAreSaidAndKept) {
+  const auto mine = test::pattern(5000, 41);
+  const auto lastGood = test::pattern(kUserSize, 42);
+  test::writeFile(dir.file("userxv5.dat"), mine);
+  test::writeFile(dir.file("userxv5.dat.bak"), lastGood);
+  test::writeFile(dir.file(kVirtualModuleFile), test::pattern(1234, 43));
+  const auto before = streamedMessages().size();
+  startApp(dir.file("missing.xvt"));
+  std::vector<std::string> said(streamedMessages().begin() + static_cast<std::ptrdiff_t>(before),
+                                streamedMessages().end());
+  auto saidOnce = [&](const std::string& a, const std::string& b) {
+    return std::ranges::count_if(
+               said, [&](const std::string& m) { return contains(m, a) && contains(m, b); }) == 1;
+  };
+  EXPECT_TRUE(saidOnce("File: " + dir.file("userxv5.dat"), "is 5000 bytes long")) << said.size();
+  EXPECT_TRUE(saidOnce("File: " + dir.file(kVirtualModuleFile), "is 1234 bytes long"));
+  EXPECT_TRUE(saidOnce("File not Loaded", dir.file("missing.xvt")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file(kVirtualModuleFile)));  // kept aside already
+
+  main().close();
+  EXPECT_EQ(app->exitCode(), 0);
+  std::vector<std::string> kept;
+  for (const std::string& name : dir.names()) {
+    if (name.starts_with("userxv5.dat.") && name != "userxv5.dat.bak") kept.push_back(name);
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(test::readFile(dir.file(kept[0])), mine);
+  EXPECT_EQ(test::readFile(dir.file("userxv5.dat.bak")), lastGood);
+  EXPECT_EQ(std::filesystem::file_size(dir.file("userxv5.dat")), kUserSize);
+}
+
+// A full disk at exit: the old files stay, and the window says which could not be written
+// (the settings too), not only the terminal.
+TEST_F(AppTest, AFullDiskAtExitIsShownAndTheOldFilesStay) {
+  startApp();
+  main().close();  // the files of a first run
+  app.reset();
+  std::map<std::string, std::vector<Byte>> before;
+  for (const std::string& name : dir.names()) before[name] = test::readFile(dir.file(name));
+  ASSERT_TRUE(before.contains("quillon.ini"));
+  startApp();
+  const Byte name[] = {'L', 'O', 'S', 'T'};
+  writeBlock(app->session.images, {ItemKind::kUserPatch, 3, BlockId::kCommon, 0}, 0, name);
+  const auto shown = streamedMessages().size();
+  {
+    test::FileSizeLimit full(0);  // every byte written fails, as on a full disk
+    main().close();
+  }
+  EXPECT_EQ(app->exitCode(), 3);
+  ASSERT_EQ(streamedMessages().size(), shown + 1);
+  const std::string& text = streamedMessages().back();
+  EXPECT_TRUE(text.starts_with("Quillon could not save everything:")) << text;
+  for (const char* file : {"quillon.ini", "userxv5.dat", "buffxv5.dat", "virtual_module.dat"}) {
+    EXPECT_TRUE(contains(text, "File: " + dir.file(file) + " (")) << file << "\n" << text;
+  }
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(test::readFile(dir.file(file)), bytes) << file;
+  }
 }
 
 }  // namespace

@@ -72,8 +72,15 @@ int main(int argc, char** argv) {
   const int out = portOf(app.setup.outputNames(), client);
   if (in < 0 || out < 0) return fail("no port of " + client);
   app.setup.enable(in, out, -1, false, false);
-  if (!waitFor([&] { return app.engine.identity.online(); }, 10000)) {
+  // The program asks again while no answer comes, for about 10 s.
+  if (!waitFor([&] { return app.engine.identity.online() || app.engine.identity.gaveUp(); },
+               30000) ||
+      !app.engine.identity.online()) {
     return fail("the module did not answer the identity request");
+  }
+  if (app.engine.identity.asked() > 1) {
+    std::cout << "the identity request was asked " << app.engine.identity.asked() << " times"
+              << std::endl;
   }
   auto idle = [&] {
     return waitFor(
@@ -142,13 +149,22 @@ int main(int argc, char** argv) {
   std::cout << "edit " << describe(edited) << " offset " << offset << " set to " << value << " at "
             << toHex(*address) << std::endl;
 
-  // The module's memory, read back: the image forgets the value, the module's answer brings it.
+  // The module's memory, read back: the image forgets the value (a third value stands in its
+  // place), the module's answer brings it. Asked outside any operation, so nothing asks again:
+  // the test does, while no answer comes.
+  const int forgotten = (old + 64) % 128;
   writeBlock(app.session.images, edited, static_cast<std::size_t>(offset),
-             std::vector<Byte>{static_cast<Byte>(old)});
+             std::vector<Byte>{static_cast<Byte>(forgotten)});
   const BlockDef* block = findBlock(itemDef(edited.kind).layout, edited.block);
-  app.engine.exchange.ask(blockRequest(edited.kind, edited.index, block->code, edited.repeat));
-  const bool back = waitFor([&] { return app.params.valueAt(edited, offset) == value; }, 5000);
+  bool back = false;
+  for (int ask = 0; ask < 5 && !back; ++ask) {
+    app.engine.exchange.ask(blockRequest(edited.kind, edited.index, block->code, edited.repeat));
+    back = waitFor([&] { return app.params.valueAt(edited, offset) != forgotten; }, 2000);
+  }
   std::cout << "the module answers " << app.params.valueAt(edited, offset) << std::endl;
   main.close();
-  return back ? 0 : fail("the module does not hold the new value");
+  if (!back) return fail("the module did not answer the request for the edited block");
+  return app.params.valueAt(edited, offset) == value
+             ? 0
+             : fail("the module does not hold the new value");
 }

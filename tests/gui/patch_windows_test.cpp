@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "device/image.h"
+#include "device/names.h"
 #include "tests/gui/window_rig.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/banks/w_wave_sel.h"
@@ -20,6 +22,7 @@
 #include "windows/framework/envelope_view.h"
 #include "windows/framework/envelope_window.h"
 #include "windows/framework/grid_model.h"
+#include "windows/framework/look.h"
 #include "windows/framework/name_box.h"
 #include "windows/framework/range_markers.h"
 #include "windows/patch/e_tone.h"
@@ -521,6 +524,60 @@ TEST_F(PatchWindows, ChoosingAPatchSelectsItAndReceivesItUnlessItIsGm) {
   EXPECT_TRUE(rig.host.window(WindowId::E_Tone)->isVisible());
   EXPECT_EQ(patch->SelectSw()->text(), QStringLiteral("SELECT"));
   EXPECT_TRUE(patch->PC_CmA(0)->isEnabled());
+}
+
+// Pixels of the bright yellow "EDIT" is written in when it can be used.
+int yellowPixels(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() > 200 && c.blue() < 90) ++n;
+    }
+  }
+  return n;
+}
+
+TEST_F(PatchWindows, EditWaitsVisiblyForAChoiceAndSaysWhy) {
+  applyLook();
+  auto* banks = rig.window<Bn_PATCH>(WindowId::Bn_PATCH);
+  auto* patch = patchPanel();
+  QPushButton* edit = patch->SelectSw();
+  ASSERT_FALSE(edit->isEnabled());
+  EXPECT_EQ(yellowPixels(edit), 0);
+  EXPECT_EQ(edit->toolTip(), QStringLiteral("Choose a patch in the bank window first"));
+  EXPECT_FALSE(patch->PC_CmA(0)->toolTip().isEmpty());  // RECEIVE waits for EDIT
+  banks->showBank(0);
+  banks->PCGrid()->setCurrentCell(0, 2);
+  settle();
+  ASSERT_TRUE(edit->isEnabled());
+  EXPECT_GT(yellowPixels(edit), 10);
+  EXPECT_NE(edit->toolTip(), QStringLiteral("Choose a patch in the bank window first"));
+}
+
+TEST_F(PatchWindows, AUserPatchChosenLoadsItAndAPresetNamesTheTemporaryPatch) {
+  auto* banks = rig.window<Bn_PATCH>(WindowId::Bn_PATCH);
+  auto* patch = patchPanel();
+  ASSERT_NE(banks, nullptr);
+  const BlockRef temporary{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+  auto editorName = [&] { return itemName(readBlock(rig.session.images, temporary, 0, 12)); };
+  // USER 003: the module copies the user patch into its temporary patch; it arrives whole.
+  banks->showBank(0);
+  banks->PCGrid()->setCurrentCell(2, 2);
+  settle();
+  const BlockRef user{ItemKind::kUserPatch, 2, BlockId::kCommon, 0};
+  EXPECT_EQ(readBlock(rig.session.images, temporary, 0, 79), moduleBytes(user, 0, 79));
+  EXPECT_EQ(patch->PatchName()->text().trimmed(), q(itemName(moduleBytes(user, 0, 12))).trimmed());
+  // PR-A 002: the module holds no factory data; its temporary patch takes the name.
+  banks->showBank(1);
+  banks->PCGrid()->setCurrentCell(1, 2);
+  settle();
+  EXPECT_EQ(editorName(), "Bright Piano");
+  EXPECT_EQ(patch->PatchName()->text().trimmed(), QStringLiteral("Bright Piano"));
+  banks->PCGrid()->setCurrentCell(2, 2);
+  settle();
+  EXPECT_EQ(editorName(), "Classique   ");
 }
 
 TEST_F(PatchWindows, ANameScanShowsEachUserNameInTheBankWindow) {

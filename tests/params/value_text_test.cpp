@@ -61,7 +61,9 @@ TEST(ValueText, ParametersReadAsTheModuleShowsThem) {
       {P, BlockId::kCommon, 22, 0, "MONO"},
       {P, BlockId::kCommon, 22, 1, "POLY"},
       {P, BlockId::kCommon, 22, 9, "POLY"},
-      {P, BlockId::kCommon, 41, 2, "-2"},
+      // The upward bend range reads as it is, the downward one negative.
+      {P, BlockId::kCommon, 41, 2, "2"},
+      {P, BlockId::kCommon, 42, 2, "-2"},
       {P, BlockId::kCommon, 42, 12, "-12"},
       {P, BlockId::kCommon, 12, 1, "Acoustic Piano"},
       {P, BlockId::kCommon, 52, 96, "Bend"},

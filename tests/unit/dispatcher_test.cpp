@@ -127,6 +127,143 @@ TEST(Identity, ThePartCountIsLearntFromPart17OrSet) {
   }
 }
 
+bool isIdentityRequest(const Message& m) {
+  return m == identityRequest();
+}
+
+bool isSetupRequest(const Message& m) {
+  const Parsed p = parseExclusive(m);
+  return p.message && p.message->command == kCommandRQ1 &&
+         p.message->address == systemRequest(BlockId::kSetup).address;
+}
+
+// The times at which identity requests left after the first `seen` messages, watched in 10 ms
+// steps of virtual time (a request already sent counts at the time of the first step).
+std::vector<Micros> identityRequestTimes(Rig& rig, Micros span, std::size_t seen = 0) {
+  std::vector<Micros> times;
+  for (Micros t{0}; t < span; t += 10ms) {
+    for (; seen < rig.tap.sent.size(); ++seen) {
+      if (isIdentityRequest(rig.tap.sent[seen])) times.push_back(rig.clock.now());
+    }
+    rig.clock.advance(10ms);
+  }
+  return times;
+}
+
+TEST(Identity, AModuleThatIsSilentIsAskedAgainWithGrowingPausesForAboutTenSeconds) {
+  Rig rig;
+  rig.link.setPowered(false);
+  rig.engine.identity.Test();
+  const auto before = identityRequestTimes(rig, 9'500ms);
+  EXPECT_FALSE(rig.engine.identity.gaveUp()) << "gave up before about 10 s";
+  const auto after = identityRequestTimes(rig, 60s, rig.tap.sent.size());
+  EXPECT_TRUE(rig.engine.identity.gaveUp());
+  EXPECT_TRUE(after.empty()) << "asked again after giving up";
+  // The first request left at once; the next ones with growing pauses.
+  ASSERT_GE(before.size(), 3u);
+  EXPECT_EQ(before.front(), 0s);
+  EXPECT_LE(before[1], 1s) << "the first asking again waits too long";
+  Micros pause{0};
+  for (std::size_t i = 1; i < before.size(); ++i) {
+    EXPECT_GT(before[i] - before[i - 1], pause) << "pause " << i << " does not grow";
+    pause = before[i] - before[i - 1];
+  }
+  EXPECT_LE(before.back(), 9s) << "the last request leaves no time for its answer";
+  EXPECT_EQ(rig.views.last(StatusTarget::kConnection), "OFF-LINE");
+  EXPECT_NE(rig.views.last(StatusTarget::kStatus).find("No answer from the module"),
+            std::string::npos);
+
+  // The module is switched on later: a new Test() asks afresh, and its answer counts.
+  rig.link.setPowered(true);
+  rig.engine.identity.Test();
+  EXPECT_FALSE(rig.engine.identity.gaveUp());
+  ASSERT_TRUE(rig.run());
+  EXPECT_TRUE(rig.engine.identity.online());
+}
+
+TEST(Identity, LostRepliesAreMadeGoodByAskingAgainAndOnlyTheFirstReplyCounts) {
+  struct Case {
+    const char* what;
+    int lostReplies;
+    Micros latency;
+  };
+  const Case cases[] = {
+      {"the first two replies lost", 2, 0ms},
+      // Slower than the first pause: the first request's reply crosses the second request,
+      // whose own reply must not ask for the setup again nor end what the first one started.
+      {"a reply slower than the first pause", 0, 800ms},
+  };
+  for (const Case& c : cases) {
+    LinkModel model;
+    model.replyLatency = c.latency;
+    Rig rig(model);
+    int lost = c.lostReplies;
+    rig.link.setFault([&](std::span<const Byte> answer) {
+      if (answer.size() > 1 && answer[1] == 0x7E && lost > 0) {
+        --lost;
+        return ModuleServer::Fault::kDrop;
+      }
+      return ModuleServer::Fault::kNone;
+    });
+    rig.engine.identity.Test();
+    const auto times = identityRequestTimes(rig, 30s);
+    EXPECT_TRUE(rig.engine.identity.online()) << c.what;
+    EXPECT_EQ(rig.views.last(StatusTarget::kConnection), "ON-LINE") << c.what;
+    EXPECT_FALSE(rig.engine.identity.gaveUp()) << c.what;
+    EXPECT_EQ(times.size(), static_cast<std::size_t>(c.lostReplies) + 1 + (c.latency > 500ms))
+        << c.what;
+    EXPECT_EQ(std::count_if(rig.tap.sent.begin(), rig.tap.sent.end(), isSetupRequest), 1) << c.what;
+  }
+}
+
+TEST(Identity, AClosedOutputIsNotAskedAgain) {
+  Rig rig;
+  std::vector<std::string> errors;
+  rig.tap.setErrorHandler([&](std::string_view e) { errors.emplace_back(e); });
+  rig.tap.close();
+  rig.engine.identity.Test();
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(errors.size(), 1u) << "one request, one error";
+  EXPECT_EQ(rig.views.last(StatusTarget::kConnection), "OFF-LINE");
+}
+
+TEST(Identity, ASilentPart17IsAskedOnceMoreEachTimeWithTheProbesOwnShortTimeOut) {
+  // A module answers part 17 only when it has 32 parts: one lost answer must not make it look
+  // like a 16-part one, and a 16-part module is not kept waiting for the long answer time-out.
+  struct Case {
+    int lostAnswers;
+    int expected;
+  };
+  for (const Case c : {Case{0, 16}, Case{1, 32}}) {
+    Rig rig(LinkModel::din(), ExchangeSettings{.answerTimeout = 1500ms});
+    rig.module.setPartCount(c.expected);
+    int lost = c.lostAnswers;
+    rig.link.setFault([&](std::span<const Byte> answer) {
+      const bool part17 = answer.size() > 6 && answer[5] == kCommandDT1 && answer[6] == 0x15;
+      if (part17 && lost > 0) {
+        --lost;
+        return ModuleServer::Fault::kDrop;
+      }
+      return ModuleServer::Fault::kNone;
+    });
+    rig.engine.identity.Test();
+    std::optional<Micros> told;
+    for (int step = 0; step < 300 && !told; ++step) {
+      rig.clock.advance(10ms);
+      for (const WindowAction& a : rig.views.actions) {
+        if (std::holds_alternative<action::PartCount>(a)) told = rig.clock.now();
+      }
+    }
+    ASSERT_TRUE(told.has_value()) << c.expected;
+    EXPECT_EQ(rig.session.partCount(), c.expected);
+    EXPECT_LT(*told, 1200ms) << "the probe waited for the long answer time-out";
+    const auto asked = std::count_if(
+        rig.tap.sent.begin(), rig.tap.sent.end(),
+        [](const Message& m) { return m.size() > 6 && m[5] == kCommandRQ1 && m[6] == 0x15; });
+    EXPECT_EQ(asked, 2) << c.expected;
+  }
+}
+
 TEST(Identity, ShortMessagesShowOnTheKeyboardMonitor) {
   Rig rig;
   rig.engine.dispatcher.onModuleInput(Message{0x92, 60, 100});

@@ -39,6 +39,29 @@ TEST(MidiPort, InputWaitsWhileNotReceivingAndDrainsOnTheOwnersTurn) {
   EXPECT_EQ(handled, 1);
 }
 
+TEST(MidiPort, InputThatArrivedBeforeTheOwnerListenedIsDrainedWithoutAnotherMessage) {
+  // A port opened for a peer that is already connected may receive before its owner has set
+  // the handlers: a single request must not wait for a second one to wake the owner.
+  ManualScheduler clock;
+  test::RecordingPort in(MidiPort::Direction::kInput);
+  in.feed({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+  in.feedError("driver hiccup");
+  std::vector<Message> got;
+  std::vector<std::string> errors;
+  in.setInputHandler([&](std::span<const Byte> m) { got.emplace_back(m.begin(), m.end()); });
+  in.setErrorHandler([&](std::string_view e) { errors.emplace_back(e); });
+  in.setWakeHandler([&] { clock.after(Micros{0}, [&] { in.drain(); }); });
+  clock.runUntilIdle();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].size(), 6u);
+  EXPECT_EQ(errors, std::vector<std::string>{"driver hiccup"});
+  // An empty port is not woken for nothing.
+  test::RecordingPort quiet(MidiPort::Direction::kInput);
+  int wakes = 0;
+  quiet.setWakeHandler([&] { ++wakes; });
+  EXPECT_EQ(wakes, 0);
+}
+
 TEST(MidiPort, ErrorsReachTheOwnerAndSendingOnAClosedPortIsReported) {
   test::RecordingPort out;
   std::vector<std::string> errors;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "device/address.h"
 #include "device/names.h"
 #include "device/requests.h"
+#include "emulator/start_content.h"
 #include "emulator/virtual_link.h"
 #include "emulator/virtual_module_file.h"
+#include "params/param_tables.h"
 #include "tests/support/temp_dir.h"
 
 namespace quillon {
@@ -178,21 +183,307 @@ TEST(VirtualModule, StartsFromInitialisedSoundsAndKeepsItsMemoryInAFile) {
   EXPECT_EQ(at({ItemKind::kUserPatch, 5, BlockId::kTone, 3}, 4), 64);      // tone pan
   EXPECT_EQ(at({ItemKind::kPerformance, 0, BlockId::kPart, 9}, 0), 9);     // part 10 on channel 10
   EXPECT_EQ(at({ItemKind::kPerformance, 0, BlockId::kPart, 9}, 24), 127);  // key range upper
-  EXPECT_EQ(at({ItemKind::kUserRhythm, 0, BlockId::kRhythmTone, 87}, 33), 1);  // wave 1 on
+  EXPECT_EQ(at({ItemKind::kUserRhythm, 0, BlockId::kRhythmTone, 36 - 21}, 33), 1);  // kick on
 
   test::TempDir dir;
   VirtualModule fresh;
-  EXPECT_FALSE(loadVirtualModule(fresh, dir.path().string()));  // no file: initialised
+  const VirtualModuleLoad first = loadVirtualModule(fresh, dir.path().string());
+  EXPECT_FALSE(first.loaded);  // no file: initialised, and nothing to say
+  EXPECT_EQ(first.problem, "");
   EXPECT_TRUE(std::equal(fresh.memory().XV_UserData.bytes().begin(),
                          fresh.memory().XV_UserData.bytes().end(), m.XV_UserData.bytes().begin()));
   const Byte name[] = {'M', 'I', 'N', 'E'};
   writeBlock(fresh.memory(), {ItemKind::kUserPatch, 0, BlockId::kCommon, 0}, 0, name);
-  ASSERT_TRUE(saveVirtualModule(fresh, dir.path().string()));
+  ASSERT_TRUE(saveVirtualModule(fresh, dir.path().string()).ok);
   VirtualModule again;
-  EXPECT_TRUE(loadVirtualModule(again, dir.path().string()));
+  EXPECT_TRUE(loadVirtualModule(again, dir.path().string()).loaded);
   EXPECT_EQ(
       itemName(readBlock(again.memory(), {ItemKind::kUserPatch, 0, BlockId::kCommon, 0}, 0, 12)),
-      "MINE PATCH  ");
+      "MINE Piano  ");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+std::string nameOf(const Images& m, ItemKind kind, int index) {
+  return itemName(readBlock(m, {kind, index, BlockId::kCommon, 0}, 0, 12));
+}
+
+int byteAt(const Images& m, const BlockRef& ref, std::size_t offset) {
+  return readBlock(m, ref, offset, 1)[0];
+}
+
+// Every parameter the tables describe, in every item, lies inside its range.
+std::vector<std::string> outOfRange(const Images& m) {
+  std::vector<std::string> found;
+  for (const ItemDef& item : allItems()) {
+    for (const ParamTable& table : paramTables()) {
+      if (table.layout != item.layout) continue;
+      const BlockDef* block = findBlock(item.layout, table.block);
+      for (int i = 0; i < item.count; ++i) {
+        for (int r = 0; r < block->count; ++r) {
+          const BlockRef ref{item.kind, i, table.block, r};
+          for (const ParamRow& row : table.rows) {
+            if (row.encoding == Encoding::kName || row.encoding == Encoding::kProgramSelect)
+              continue;
+            const auto bytes = readBlock(m, ref, row.offset, static_cast<std::size_t>(row.size()));
+            const int v = decodeValue(row.encoding, bytes);
+            if (v < row.min || v > row.max) {
+              found.push_back(describe(ref) + " " + std::string(row.name) + " = " +
+                              std::to_string(v));
+            }
+          }
+        }
+      }
+    }
+  }
+  return found;
+}
+
+TEST(VirtualModule, StartsWithSoundsAMusicianRecognises) {
+  VirtualModule module;
+  module.initialiseSounds();
+  const Images& m = module.memory();
+  EXPECT_TRUE(startContentProblems().empty()) << startContentProblems().front();
+  const auto bad = outOfRange(m);
+  EXPECT_TRUE(bad.empty()) << bad.size() << " values out of range, first: " << bad.front();
+
+  // The temporary patch as the module's own initialise leaves it: tone 1 sounding with full
+  // sustain, an open filter, envelope times that are not all zero and running LFOs.
+  const BlockRef tone1{ItemKind::kPatch, kTemporaryIndex, BlockId::kTone, 0};
+  const BlockRef tmt{ItemKind::kPatch, kTemporaryIndex, BlockId::kTmt, 0};
+  EXPECT_EQ(nameOf(m, ItemKind::kPatch, kTemporaryIndex), "INIT PATCH  ");
+  EXPECT_EQ(byteAt(m, tmt, 5), 1);
+  for (std::size_t t = 1; t < 4; ++t) EXPECT_EQ(byteAt(m, tmt, 5 + 9 * t), 0);
+  for (std::size_t level : {106u, 107u, 108u}) EXPECT_EQ(byteAt(m, tone1, level), 127);
+  EXPECT_EQ(byteAt(m, tone1, 73), 127);                              // cutoff
+  EXPECT_GT(byteAt(m, tone1, 103) + byteAt(m, tone1, 105), 0);       // TVA times
+  EXPECT_GT(16 * byteAt(m, tone1, 110) + byteAt(m, tone1, 111), 0);  // LFO 1 rate
+
+  // User memory: named, varied sounds.
+  std::set<std::string> patchNames, categories;
+  for (int i = 0; i < 8; ++i) {
+    patchNames.insert(nameOf(m, ItemKind::kUserPatch, i));
+    categories.insert(
+        std::to_string(byteAt(m, {ItemKind::kUserPatch, i, BlockId::kCommon, 0}, 12)));
+  }
+  EXPECT_EQ(patchNames.size(), 8u);
+  EXPECT_EQ(patchNames.count("INIT PATCH  "), 0u);
+  EXPECT_GE(categories.size(), 6u);
+  EXPECT_EQ(nameOf(m, ItemKind::kUserRhythm, 0), "Studio Kit  ");
+  EXPECT_EQ(nameOf(m, ItemKind::kUserPerformance, 0), "Band Setup  ");
+
+  // The temporary rhythm set is a kit: named keys with waves, levels and decaying envelopes.
+  int playing = 0;
+  for (int k = 0; k < 88; ++k) {
+    const BlockRef key{ItemKind::kRhythm, kTemporaryIndex, BlockId::kRhythmTone, k};
+    if (byteAt(m, key, 33) == 0) continue;
+    ++playing;
+    EXPECT_NE(itemName(readBlock(m, key, 0, 12)), "            ") << k;
+    const auto wave = readBlock(m, key, 39, 4);
+    EXPECT_GT(wave[1] + wave[2] + wave[3], 0) << k;
+    EXPECT_GT(byteAt(m, key, 14), 0) << k;
+    EXPECT_GT(byteAt(m, key, 188), 0) << k;  // TVA time 3: it rings
+  }
+  EXPECT_GE(playing, 30);
+  // The temporary performance plays the first user performance with its parts' sounds.
+  EXPECT_EQ(nameOf(m, ItemKind::kPerformance, 0), "Band Setup  ");
+  EXPECT_EQ(readItem(m, ItemKind::kPatch, 0), readItem(m, ItemKind::kUserPatch, 0));
+}
+
+Message dataSet(BlockId block, std::size_t offset, std::vector<Byte> data) {
+  const BlockRef ref{ItemKind::kSystem, 0, block, 0};
+  return frameDT1(makeSyxHeader(kDefaultDeviceId), *parameterAddress(ref, offset), data);
+}
+
+Message partDataSet(int part, std::size_t offset, std::vector<Byte> data) {
+  const BlockRef ref{ItemKind::kPerformance, 0, BlockId::kPart, part};
+  return frameDT1(makeSyxHeader(kDefaultDeviceId), *parameterAddress(ref, offset), data);
+}
+
+TEST(VirtualModule, AChoiceLoadsAUserSoundOrNamesTheFactoryOne) {
+  const Message patchMode = dataSet(BlockId::kSetup, 0, {1});
+  const Message performanceMode = dataSet(BlockId::kSetup, 0, {0});
+  struct Case {
+    const char* what;
+    std::vector<Message> messages;
+    ItemKind kind;
+    int index;
+    // A user item the chosen item must now equal, or the name it must now have.
+    std::optional<std::pair<ItemKind, int>> copyOf;
+    std::string name;
+    int category = -1;
+  };
+  const Case cases[] = {
+      {"setup patch select, user patch 3",
+       {dataSet(BlockId::kSetup, 7, {87, 0, 2})},
+       ItemKind::kPatch,
+       kTemporaryIndex,
+       std::pair{ItemKind::kUserPatch, 2},
+       {}},
+      {"setup patch select, PR-A 002",
+       {dataSet(BlockId::kSetup, 7, {87, 64, 1})},
+       ItemKind::kPatch,
+       kTemporaryIndex,
+       {},
+       "Bright Piano",
+       1},
+      {"setup patch select, a GM2 sound",
+       {dataSet(BlockId::kSetup, 7, {121, 0, 0})},
+       ItemKind::kPatch,
+       kTemporaryIndex,
+       {},
+       "Piano 1",
+       1},
+      {"setup patch select, a card without a name file",
+       {dataSet(BlockId::kSetup, 7, {87, 32, 4})},
+       ItemKind::kPatch,
+       kTemporaryIndex,
+       {},
+       "cd 0 4"},
+      {"setup select, user rhythm set 2",
+       {dataSet(BlockId::kSetup, 7, {86, 0, 1})},
+       ItemKind::kRhythm,
+       kTemporaryIndex,
+       std::pair{ItemKind::kUserRhythm, 1},
+       {}},
+      {"setup select, preset rhythm set PR-B 1",
+       {dataSet(BlockId::kSetup, 7, {86, 65, 0})},
+       ItemKind::kRhythm,
+       kTemporaryIndex,
+       {},
+       "PowerDrumSet"},
+      {"setup performance select, user performance 2",
+       {dataSet(BlockId::kSetup, 4, {85, 0, 1})},
+       ItemKind::kPerformance,
+       0,
+       std::pair{ItemKind::kUserPerformance, 1},
+       {}},
+      {"the parts of a user performance bring their sounds",
+       {dataSet(BlockId::kSetup, 4, {85, 0, 1})},
+       ItemKind::kPatch,
+       1,
+       std::pair{ItemKind::kUserPatch, 1},
+       {}},
+      {"setup performance select, a preset",
+       {dataSet(BlockId::kSetup, 4, {85, 64, 1})},
+       ItemKind::kPerformance,
+       0,
+       {},
+       "Seq:Pop"},
+      {"bank select and program change on the patch channel",
+       {patchMode, {0xB0, 0, 87}, {0xB0, 32, 0}, {0xC0, 5}},
+       ItemKind::kPatch,
+       kTemporaryIndex,
+       std::pair{ItemKind::kUserPatch, 5},
+       {}},
+      {"a program change keeps the bank of the sound it replaces",
+       {patchMode, dataSet(BlockId::kSetup, 7, {87, 0, 2}), {0xC0, 6}},
+       ItemKind::kPatch,
+       kTemporaryIndex,
+       std::pair{ItemKind::kUserPatch, 6},
+       {}},
+      {"a preset by bank select and program change",
+       {patchMode, {0xB0, 0, 87}, {0xB0, 32, 64}, {0xC0, 1}},
+       ItemKind::kPatch,
+       kTemporaryIndex,
+       {},
+       "Bright Piano",
+       1},
+      {"a rhythm set by bank select and program change",
+       {patchMode, {0xB0, 0, 86}, {0xB0, 32, 0}, {0xC0, 2}},
+       ItemKind::kRhythm,
+       kTemporaryIndex,
+       std::pair{ItemKind::kUserRhythm, 2},
+       {}},
+      {"another channel does not choose",
+       {patchMode, {0xB1, 0, 87}, {0xB1, 32, 64}, {0xC1, 1}},
+       ItemKind::kPatch,
+       kTemporaryIndex,
+       {},
+       "INIT PATCH"},
+      {"performance mode: the control channel chooses a performance",
+       {performanceMode, {0xBF, 0, 85}, {0xBF, 32, 0}, {0xCF, 2}},
+       ItemKind::kPerformance,
+       0,
+       std::pair{ItemKind::kUserPerformance, 2},
+       {}},
+      {"performance mode: a part's channel chooses its sound",
+       {performanceMode, {0xB1, 0, 87}, {0xB1, 32, 0}, {0xC1, 7}},
+       ItemKind::kPatch,
+       1,
+       std::pair{ItemKind::kUserPatch, 7},
+       {}},
+      {"a part's bank select data set loads its sound",
+       {partDataSet(2, 4, {87, 0, 4})},
+       ItemKind::kPatch,
+       2,
+       std::pair{ItemKind::kUserPatch, 4},
+       {}},
+  };
+  VirtualModule fresh;
+  fresh.initialiseSounds();
+  for (const Case& c : cases) {
+    VirtualModule module;
+    module.memory() = fresh.memory();
+    const auto before = readItem(module.memory(), c.kind, c.index);
+    for (const Message& m : c.messages) EXPECT_TRUE(module.receive(m).empty()) << c.what;
+    const Images& m = module.memory();
+    const auto after = readItem(m, c.kind, c.index);
+    if (c.copyOf) {
+      EXPECT_EQ(after, readItem(m, c.copyOf->first, c.copyOf->second)) << c.what;
+      continue;
+    }
+    EXPECT_EQ(nameOf(m, c.kind, c.index), itemName(nameBytes(c.name))) << c.what;
+    if (c.category >= 0) {
+      EXPECT_EQ(byteAt(m, {c.kind, c.index, BlockId::kCommon, 0}, 12), c.category) << c.what;
+    }
+    // Nothing but the name and the category changes.
+    EXPECT_TRUE(std::equal(before.begin() + 13, before.end(), after.begin() + 13)) << c.what;
+  }
+}
+
+TEST(VirtualModule, AChoiceInPatchModeIsRememberedInTheSetup) {
+  VirtualModule module;
+  module.initialiseSounds();
+  for (const Message& m : std::vector<Message>{
+           dataSet(BlockId::kSetup, 0, {1}), {0xB0, 0, 87}, {0xB0, 32, 64}, {0xC0, 9}}) {
+    (void)module.receive(m);
+  }
+  EXPECT_EQ(readBlock(module.memory(), {ItemKind::kSystem, 0, BlockId::kSetup, 0}, 7, 3),
+            (std::vector<Byte>{87, 64, 9}));
+  EXPECT_EQ(module.counters().selected, 1u);
+}
+
+// A damaged memory file (cut short, say by a full disk) is not silently replaced: the load says
+// which file and its length, keeps it aside under its name and date, and starts initialised.
+TEST(VirtualModule, ADamagedMemoryFileIsKeptAsideAndSaid) {
+  test::TempDir dir;
+  VirtualModule saved;
+  ASSERT_TRUE(saveVirtualModule(saved, dir.path().string()).ok);
+  const std::string path = dir.file(kVirtualModuleFile);
+  std::filesystem::resize_file(path, 1000);
+  VirtualModule module;
+  const VirtualModuleLoad load = loadVirtualModule(module, dir.path().string());
+  EXPECT_FALSE(load.loaded);
+  EXPECT_FALSE(load.keepFile);
+  EXPECT_NE(load.problem.find("File: " + path), std::string::npos) << load.problem;
+  EXPECT_NE(load.problem.find("is 1000 bytes long"), std::string::npos) << load.problem;
+  EXPECT_NE(load.problem.find("The file is kept as " + path + "."), std::string::npos)
+      << load.problem;
+  EXPECT_EQ(
+      itemName(readBlock(module.memory(), {ItemKind::kUserPatch, 127, BlockId::kCommon, 0}, 0, 12)),
+      "INIT PATCH  ");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  const auto names = dir.names();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(dir.file(names[0])), 1000u);
+  // The next save writes a new file and leaves the kept one.
+  ASSERT_TRUE(saveVirtualModule(module, dir.path().string()).ok);
+  EXPECT_EQ(dir.names().size(), 2u);
 }
 
 }  // namespace

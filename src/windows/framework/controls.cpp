@@ -124,6 +124,8 @@ void OnOffPicture::paintEvent(QPaintEvent*) {
   }
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  // Disabled, it fades into the panel as the style sheet's controls do.
+  if (!isEnabled()) p.setOpacity(0.35);
   QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
   if (pressed_) r.translate(1, 1);
   p.setPen(QPen(pressed_ ? QColor(0x10, 0x10, 0x10) : QColor(0x7a, 0x8a, 0x98), 1));

@@ -34,6 +34,8 @@ EditorPanel::EditorPanel(WindowContext& context, WindowSpec declared, WindowId b
   headRow->addStretch(1);
   headRow->addWidget(number_);
 
+  const QString item =
+      spec().layout == Layout::kRhythm ? QStringLiteral("rhythm set") : QStringLiteral("patch");
   QWidget* buttonBox = addBox({}, buttonRow, 0, 1, 2);
   auto* grid = new QGridLayout(buttonBox);
   const int perRow = static_cast<int>((buttons.size() + 1) / 2);
@@ -45,13 +47,17 @@ EditorPanel::EditorPanel(WindowContext& context, WindowSpec declared, WindowId b
     b->setFocusPolicy(Qt::TabFocus);
     grid->addWidget(b, static_cast<int>(n) / perRow, static_cast<int>(n) % perRow);
     connect(b, &QPushButton::clicked, this, buttons[n].press);
+    setEnabledTips(b, b->toolTip(), QStringLiteral("Press EDIT to edit the chosen %1").arg(item));
     buttons_.push_back(b);
   }
+  // Its look (and its dim look while disabled) comes from the style sheet.
   selectSw_ = new QPushButton(QStringLiteral("EDIT"), buttonBox);
   selectSw_->setObjectName(QStringLiteral("SelectSw"));
   selectSw_->setAutoDefault(false);
   selectSw_->setFocusPolicy(Qt::TabFocus);
-  selectSw_->setStyleSheet(QStringLiteral("QPushButton { color: #ffff00; font-weight: bold; }"));
+  setEnabledTips(selectSw_,
+                 QStringLiteral("EDIT: edit the chosen %1; SELECT: choose another").arg(item),
+                 QStringLiteral("Choose a %1 in the bank window first").arg(item));
   selectSw_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   grid->addWidget(selectSw_, 0, perRow, 2, 1);
   connect(selectSw_, &QPushButton::clicked, this, [this] { selectSwitch(); });

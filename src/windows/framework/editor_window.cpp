@@ -385,7 +385,7 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
     // A wave: room for the widest entry of the internal list.
     if (kind == Control::kWave) widest = std::max(twips(this, 1500), widestWave(r.value->font()));
     r.value->setMinimumWidth(widest);
-    r.value->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+    setLook(r.value, "value");
     r.value->clicked = [this, block, offset, copy](QPoint at) {
       clickValue(block, offset, at, copy);
     };
@@ -495,7 +495,7 @@ void EditorWindow::buildMarkers(QGridLayout* layout, const Group& group, bool ke
     r.value->setObjectName(keys ? QStringLiteral("%1%2").arg(lower ? "TKLv" : "TKUv").arg(strip)
                                 : QStringLiteral("%1%2").arg(lower ? "TVLv" : "TVUv").arg(strip));
     r.value->setMinimumWidth(keys ? twips(this, 600) : 0);
-    r.value->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+    setLook(r.value, "value");
     const BlockId block = group.block;
     const int offset = row->offset;
     r.value->clicked = [this, block, offset](QPoint at) { clickValue(block, offset, at); };
@@ -627,7 +627,7 @@ void EditorWindow::buildParts() {
       auto* caption = new ClickLabel(box, QString::fromLatin1(f.caption));
       auto* label = new ClickLabel(box);
       label->setObjectName(QString::fromLatin1(f.name));
-      label->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+      setLook(label, "value");
       label->setKeyboardReachable(true);
       // The MFX beside the chorus and the reverb.
       const int column = f.block == BlockId::kMfx ? 0 : 2;

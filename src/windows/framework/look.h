@@ -14,5 +14,10 @@ int twips(const QWidget* widget, double twipCount);
 QString styleSheet();
 // Sets the style sheet and the colours a style sheet does not reach (links).
 void applyLook();
+// Gives a widget one of the style sheet's looks ("value": a value label, cyan; dim when
+// disabled). The style sheet, not the widget, says how each look reads enabled and disabled.
+void setLook(QWidget* widget, const char* look);
+// A tool tip that follows the widget's enabled state: why it cannot be used while disabled.
+void setEnabledTips(QWidget* widget, const QString& enabled, const QString& disabled);
 
 }  // namespace quillon

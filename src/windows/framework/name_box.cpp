@@ -5,6 +5,7 @@
 
 #include "device/names.h"
 #include "windows/framework/controls.h"
+#include "windows/framework/look.h"
 
 namespace quillon {
 
@@ -66,7 +67,7 @@ NameBox::NameBox(QWidget* parent) : QWidget(parent) {
   label_ = new ClickLabel(this);
   label_->setToolTip(QStringLiteral("Rename"));
   label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  label_->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+  setLook(label_, "value");
   QFont big = label_->font();
   big.setBold(true);
   label_->setFont(big);

@@ -1,6 +1,7 @@
 // ShowMessage: the program's message box, caption "Quillon", the text centred and one "OK"
 // button; it beeps when shown. A modal flag of -1 waits for the OK, anything else does not.
-// Without a user (the smoke run, tests) the text goes to the error stream instead.
+// Without a user (the smoke run, tests, an offscreen platform) the text goes to the error
+// stream instead.
 #pragma once
 
 #include <string>

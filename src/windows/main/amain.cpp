@@ -1,12 +1,15 @@
 #include "windows/main/amain.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,6 +36,10 @@
 
 namespace quillon {
 namespace {
+
+// Room left around a window for the window manager's frame (borders, a title bar above),
+// which is not known before the window is shown.
+constexpr QMargins kFrameRoom(8, 32, 8, 8);
 
 // The frame of the panels. While no panel of the chosen view is shown, it names the view.
 class PanelFrame final : public QWidget {
@@ -85,11 +92,19 @@ void AMAIN::load() {
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  // The frame holds the panels at fixed places; it grows with the window.
-  frame_ = new PanelFrame(central, [this] { return view_; });
+  // The frame holds the panels at fixed places; it grows with the window, and a window too
+  // small for the panels scrolls it.
+  scroll_ = new QScrollArea(central);
+  scroll_->setObjectName(QStringLiteral("FrameScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFocusPolicy(Qt::NoFocus);  // keys go on to the panels and the player
+  frame_ = new PanelFrame(scroll_, [this] { return view_; });
   frame_->setObjectName(QStringLiteral("Frame"));
   frame_->setMinimumSize(twips(this, 12000), twips(this, 5400));
-  column->addWidget(frame_, 1);
+  scroll_->setWidget(frame_);
+  frame_->installEventFilter(this);
+  column->addWidget(scroll_, 1);
   piano_ = new VPiano(app_.player, central);
   column->addWidget(piano_);
   setCentralWidget(central);
@@ -117,6 +132,20 @@ void AMAIN::load() {
   // The module chose a performance while another mode is shown: the performance view.
   app_.views.onAction<action::SwitchToPerformance>(
       this, [this](const action::SwitchToPerformance&) { viewSwitch(1); });
+  // A factory sound chosen while the virtual module answers: it can only take the name, and
+  // the musician is told so once.
+  auto factoryChoice = [this](int msb, int lsb) {
+    const bool user = lsb == 0 && (msb == 85 || msb == 86 || msb == 87);
+    if (user || toldNoFactorySounds_ || !app_.out.extraOpen()) return;
+    toldNoFactorySounds_ = true;
+    notice(
+        QStringLiteral("The virtual module holds no factory sounds: it takes the chosen "
+                       "sound's name and keeps its own values"));
+  };
+  app_.views.onAction<action::ShowPatch>(
+      this, [factoryChoice](const action::ShowPatch& a) { factoryChoice(a.msb, a.lsb); });
+  app_.views.onAction<action::ShowPerformance>(
+      this, [factoryChoice](const action::ShowPerformance& a) { factoryChoice(a.msb, a.lsb); });
 
   // The setup window loads hidden: it opens the ports and sends the first identity request.
   midiSetup_ = new MIDI_IOI(app_, this);
@@ -132,6 +161,13 @@ void AMAIN::load() {
   host.lendMenu("RHB", midiMenu_->RHB);
   loadPatchWindows(app_, host);
   loadRhythmWindows(app_, host);
+  // Shown and moved windows are watched: the tool windows' places are kept, and the panels
+  // beside the editors take the frame's height.
+  for (const WindowId id : allWindows()) {
+    if (QWidget* w = host.window(id)) w->installEventFilter(this);
+  }
+  frame_->setMinimumSize(frame_->minimumSize().expandedTo(panelsSize()));
+  restoreWindowPlaces(app_.settings.windows);
 }
 
 void AMAIN::buildMenus() {
@@ -246,6 +282,10 @@ void AMAIN::buildStatusBar() {
     }
     Stat_[n] = label;
   }
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("Notice"));
+  notice_->hide();
+  statusBar()->addPermanentWidget(notice_);
   Stat_[0]->setText(QStringLiteral("OFF-LINE"));
   const std::pair<StatusTarget, std::size_t> targets[] = {{StatusTarget::kConnection, 0},
                                                           {StatusTarget::kKeyboard, 1},
@@ -258,12 +298,139 @@ void AMAIN::buildStatusBar() {
   }
 }
 
+void AMAIN::notice(const QString& text) {
+  notice_->setText(text);
+  notice_->setAccessibleName(text);
+  notice_->setVisible(!text.isEmpty());
+}
+
 void AMAIN::registerPanel(WindowId id, QWidget* p) {
-  app_.host.registerPanel(id, p);
+  if (app_.host.registerPanel(id, p)) p->installEventFilter(this);
 }
 
 void AMAIN::registerToolWindow(WindowId id, QWidget* window) {
-  app_.host.registerToolWindow(id, window);
+  if (app_.host.registerToolWindow(id, window)) window->installEventFilter(this);
+}
+
+bool AMAIN::stretches(const QWidget* panel) const {
+  return panel != nullptr &&
+         (panel == this->panel(WindowId::Bn_PATCH) || panel == this->panel(WindowId::G_Partial) ||
+          panel == this->panel(WindowId::Bn_RHYTHM));
+}
+
+void AMAIN::stretchDown(QWidget* panel) {
+  if (!stretches(panel)) return;
+  const int height = std::max(panel->minimumSizeHint().height(), frame_->height() - panel->y());
+  if (panel->height() != height) panel->resize(panel->width(), height);
+}
+
+bool AMAIN::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == frame_ && event->type() == QEvent::Resize) {
+    // The frame follows the window (or scrolls): the panels beside the editors follow it.
+    layoutPanels(0);
+    layoutPanels(1);
+    layoutPanels(2);
+    layoutPanels(3);
+    stretchDown(panel(WindowId::G_Partial));
+    return false;
+  }
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (w != nullptr && event->type() == QEvent::Show) {
+    if (w->isWindow()) placed_.insert(w);
+    stretchDown(w);
+  } else if (w != nullptr && event->type() == QEvent::Move) {
+    stretchDown(w);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QSize AMAIN::panelsSize() const {
+  // Each view: the editor panel at the left, and what stands beside it in turn.
+  struct View {
+    WindowId left;
+    std::vector<WindowId> beside;
+  };
+  static const View kViews[] = {
+      {WindowId::D_Perform, {WindowId::D_Part, WindowId::Bn_PERF}},
+      {WindowId::F_Patch, {WindowId::E_Tone, WindowId::G_Partial, WindowId::Bn_PATCH}},
+      {WindowId::RR_Rhythm, {WindowId::R_Tone, WindowId::Bn_RHYTHM}},
+  };
+  const int margin = twips(this, 500);
+  QSize need;
+  for (const View& v : kViews) {
+    const QWidget* left = panel(v.left);
+    if (left == nullptr) continue;
+    const QSize l = left->size().expandedTo(left->sizeHint());
+    int width = 0;
+    int height = l.height();
+    for (const WindowId id : v.beside) {
+      const QWidget* p = panel(id);
+      if (p == nullptr) continue;
+      const QSize s = p->sizeHint().expandedTo(p->minimumSizeHint());
+      width = std::max(width, s.width());
+      height = std::max(height, s.height());
+    }
+    need = need.expandedTo(QSize(l.width() + width + margin, height));
+  }
+  return need;
+}
+
+void AMAIN::fitToScreen() {
+  const QScreen* screen =
+      this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry().marginsRemoved(kFrameRoom);
+  // Menu bar, toolbar, piano and status bar around the frame.
+  int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+  if (const auto* bar = findChild<QToolBar*>(QStringLiteral("Toolbar"))) {
+    chrome += bar->sizeHint().height();
+  }
+  if (piano_ != nullptr && !piano_->isHidden()) chrome += piano_->sizeHint().height();
+  QSize want(frame_->minimumWidth(), frame_->minimumHeight() + chrome);
+  want = want.boundedTo(room.size());
+  setGeometry(QRect(room.center() - QPoint(want.width() / 2, want.height() / 2), want));
+}
+
+std::vector<WindowPlace> AMAIN::windowPlaces() const {
+  std::vector<WindowPlace> places;
+  auto number = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+  places.push_back({"AMAIN", number(g.x()), number(g.y()), number(g.width()), number(g.height()),
+                    isMaximized()});
+  for (const WindowId id : allWindows()) {
+    const QWidget* w = toolWindow(id);
+    if (w == nullptr || placed_.count(w) == 0) continue;
+    places.push_back({std::string(windowName(id)), number(w->x()), number(w->y())});
+  }
+  return places;
+}
+
+void AMAIN::restoreWindowPlaces(const std::vector<WindowPlace>& places) {
+  bool mainPlaced = false;
+  for (const WindowPlace& p : places) {
+    if (p.name == "AMAIN") {
+      QRect r(p.x, p.y, p.width, p.height);
+      const QScreen* screen = QGuiApplication::screenAt(r.center());
+      if (screen == nullptr || r.isEmpty()) continue;
+      // Inside the screen's available area, with room for the window manager's frame.
+      const QRect room = screen->availableGeometry().marginsRemoved(kFrameRoom);
+      r.setSize(r.size().boundedTo(room.size()));
+      r.moveLeft(std::clamp(r.left(), room.left(), room.left() + room.width() - r.width()));
+      r.moveTop(std::clamp(r.top(), room.top(), room.top() + room.height() - r.height()));
+      setGeometry(r);
+      if (p.maximised) setWindowState(windowState() | Qt::WindowMaximized);
+      mainPlaced = true;
+      continue;
+    }
+    const auto id = windowByName(p.name);
+    QWidget* w = id ? toolWindow(*id) : nullptr;
+    // A tool window comes back where its corner can still be seen and grabbed.
+    if (w == nullptr || QGuiApplication::screenAt(QPoint(p.x, p.y) + QPoint(24, 12)) == nullptr)
+      continue;
+    w->move(p.x, p.y);
+    placed_.insert(w);
+  }
+  if (!mainPlaced) fitToScreen();
 }
 
 QWidget* AMAIN::panel(WindowId id) const {
@@ -406,6 +573,7 @@ void AMAIN::layoutPanels(int code) {
   auto fit = [&](QWidget* w) {
     if (w == nullptr || !w->isVisible()) return;
     w->resize(std::max(0, frame_->width() - w->x() - margin), w->height());
+    stretchDown(w);
   };
   if (code == 0) {
     QWidget* part = panel(WindowId::D_Part);
@@ -417,14 +585,10 @@ void AMAIN::layoutPanels(int code) {
     fit(panel(WindowId::Bn_PERF));
   } else if (code == 2) {
     fit(panel(WindowId::Bn_PATCH));
+    stretchDown(panel(WindowId::G_Partial));
   } else if (code == 3) {
-    // The rhythm bank window takes the rhythm panel's height and the frame's width.
-    QWidget* bank = panel(WindowId::Bn_RHYTHM);
-    const QWidget* rhythm = panel(WindowId::RR_Rhythm);
-    if (bank != nullptr && bank->isVisible()) {
-      bank->resize(std::max(0, frame_->width() - bank->x() - margin),
-                   std::max(bank->sizeHint().height(), rhythm ? rhythm->height() : 0));
-    }
+    // The rhythm bank window takes the frame's width and the height below its top.
+    fit(panel(WindowId::Bn_RHYTHM));
   }
 }
 
@@ -481,6 +645,7 @@ void AMAIN::openDroppedFiles(const QStringList& paths) {
 void AMAIN::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
+    app_.settings.windows = windowPlaces();  // written with the settings
     app_.shutdown();
   }
   event->accept();
@@ -488,11 +653,6 @@ void AMAIN::closeEvent(QCloseEvent* event) {
 
 void AMAIN::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (frame_ == nullptr) return;
-  layoutPanels(0);
-  layoutPanels(1);
-  layoutPanels(2);
-  layoutPanels(3);
 }
 
 void AMAIN::changeEvent(QEvent* event) {

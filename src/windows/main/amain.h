@@ -9,11 +9,16 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "files/settings_file.h"
 
 #include "device/window_id.h"
 
 class QLabel;
+class QScrollArea;
 class QToolButton;
 
 namespace quillon {
@@ -47,12 +52,27 @@ class AMAIN final : public QMainWindow {
   // 0 minimise, 1 maximise or back to normal, 2 hide.
   void windowStateToggle(QWidget* window, int code);
 
+  // The frame size that shows the panels of every view whole, side by side as the views
+  // place them. The frame never gets smaller; a smaller window scrolls it.
+  QSize panelsSize() const;
+  // Where the main window and the tool windows that have been shown stand (for the settings
+  // file), and placing them so again: a place no screen shows any more is passed over, and
+  // the main window is never larger than its screen's available area. Without a place of its
+  // own the main window opens at the size that shows the panels, centred, within the screen.
+  std::vector<WindowPlace> windowPlaces() const;
+  void restoreWindowPlaces(const std::vector<WindowPlace>& places);
+  QScrollArea* frameScroll() const { return scroll_; }
+
   // Panels sit in the frame; tool windows float above the main window and belong to it.
   void registerPanel(WindowId id, QWidget* panel);
   void registerToolWindow(WindowId id, QWidget* window);
   QWidget* panel(WindowId id) const;
   QWidget* toolWindow(WindowId id) const;
 
+  // A notice at the right of the status bar that stays until the next one (what the program
+  // uses instead of a missing MIDI system, that the virtual module holds no factory sounds).
+  void notice(const QString& text);
+  QLabel* noticeLabel() const { return notice_; }
   // The status bar's panels 1-4 and the sent label.
   QLabel* statusPanel(int n) const { return Stat_[static_cast<std::size_t>(n - 1)]; }
   QLabel* SpyLab() const { return SpyLab_; }
@@ -85,8 +105,13 @@ class AMAIN final : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void fitToScreen();
+  // A bank window or a key grid beside the editor takes the frame's height below its top.
+  void stretchDown(QWidget* panel);
+  bool stretches(const QWidget* panel) const;
   void buildMenus();
   void buildToolbar();
   void buildStatusBar();
@@ -96,9 +121,12 @@ class AMAIN final : public QMainWindow {
   int widthOf(WindowId id) const;
   ProgramContext& app_;
   QWidget* frame_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  std::set<const QWidget*> placed_;  // tool windows shown or placed from the settings
   VPiano* piano_ = nullptr;
   QLabel* SpyLab_ = nullptr;
   std::array<QLabel*, 4> Stat_{};
+  QLabel* notice_ = nullptr;
   std::array<QToolButton*, 4> SSBAR_{};
   MIDI_IOI* midiSetup_ = nullptr;
   LogMidi* log_ = nullptr;
@@ -107,6 +135,7 @@ class AMAIN final : public QMainWindow {
   MidiMenu* midiMenu_ = nullptr;
   int view_ = -1;
   bool closing_ = false;
+  bool toldNoFactorySounds_ = false;
 };
 
 }  // namespace quillon

@@ -8,6 +8,7 @@
 #include "banks/bank_catalogue.h"
 #include "device/engine.h"
 #include "files/data_file_io.h"
+#include "files/settings_file.h"
 #include "midi/keyboard_player.h"
 #include "midi/midi_setup.h"
 #include "midi/paced_output.h"
@@ -24,9 +25,12 @@ struct ProgramContext : WindowContext {
   MidiSetup& setup;
   RememberedPorts& rememberedPorts;
   DataFiles& dataFiles;
-  // The module's input port and the paced output to the module.
+  // The module's input and output ports and the paced output to the module.
   PortChoice& in;
+  PortChoice& out;
   PacedOutput& paced;
+  // The settings file's values (the main window keeps its places there).
+  Settings& settings;
   // The module input's Receiving (off while a file dialog is open).
   std::function<void(bool on)> setReceiving;
   // The main window closes: the program writes its files and ends.

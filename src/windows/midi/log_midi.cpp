@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "midi/command_log.h"
+#include "midi/midi_systems.h"
 #include "windows/framework/look.h"
 #include "windows/main/program_context.h"
 
@@ -23,6 +24,12 @@ void LogMidi::rebuild() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QString text = QString::fromStdString(commandLogText(app_.session.SentLog));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // Below the messages, what the MIDI libraries said (the terminal does not get it).
+  const auto notes = midiLibraryMessages();
+  if (!notes.empty()) {
+    text += QStringLiteral("\nMIDI system messages:\n");
+    for (const std::string& line : notes) text += QString::fromStdString(line) + QLatin1Char('\n');
+  }
   Text1->setPlainText(text);
   QGuiApplication::restoreOverrideCursor();
 }

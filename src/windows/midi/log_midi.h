@@ -1,5 +1,6 @@
 // The command log LogMidi "Midi Command Log": every message of the sent log as its bytes,
-// rebuilt each time the window becomes active. Esc hides it.
+// then what the MIDI libraries said, rebuilt each time the window becomes active. Esc hides
+// it.
 #pragma once
 
 #include "windows/midi/command_window.h"

@@ -9,6 +9,7 @@
 #include "device/image.h"
 #include "params/param_editor.h"
 #include "windows/framework/controls.h"
+#include "windows/framework/look.h"
 #include "windows/framework/name_box.h"
 #include "windows/framework/navigator_buttons.h"
 #include "windows/framework/qt_views.h"
@@ -43,7 +44,7 @@ N_Patch::N_Patch(WindowContext& context, QWidget* parent)
   for (int n = 0; n < 8; ++n) {
     auto* l = new ClickLabel(waveBox);
     l->setObjectName(QStringLiteral("WaveN%1").arg(n));
-    l->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+    setLook(l, "value");
     l->setKeyboardReachable(true);
     l->setAccessibleName(
         QStringLiteral("Tone %1 %2 Wave").arg(n / 2 + 1).arg(n % 2 == 0 ? "Left" : "Right"));

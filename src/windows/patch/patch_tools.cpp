@@ -9,6 +9,7 @@
 #include "params/string_tables.h"
 #include "windows/framework/controls.h"
 #include "windows/framework/envelope_window.h"
+#include "windows/framework/look.h"
 
 namespace quillon {
 namespace {
@@ -194,7 +195,7 @@ SplitKeyWindow::SplitKeyWindow(WindowContext& context, QWidget* parent)
   toneNum_->setStyleSheet(QStringLiteral("color: #ffff00; font-weight: bold;"));
   waveName_ = new QLabel(box);
   waveName_->setObjectName(QStringLiteral("WaveName"));
-  waveName_->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+  setLook(waveName_, "value");
   line->addWidget(toneNum_);
   line->addStretch(1);
   line->addWidget(waveName_);

@@ -14,6 +14,7 @@
 #include "params/param_editor.h"
 #include "windows/framework/audition.h"
 #include "windows/framework/controls.h"
+#include "windows/framework/look.h"
 #include "windows/framework/name_box.h"
 #include "windows/framework/navigator_buttons.h"
 #include "windows/framework/piano.h"
@@ -83,7 +84,7 @@ N_Rhythm::N_Rhythm(WindowContext& context, QWidget* parent)
   for (int n = 0; n < 8; ++n) {
     auto* l = new ClickLabel(waveBox);
     l->setObjectName(QStringLiteral("WaveN%1").arg(n));
-    l->setStyleSheet(QStringLiteral("color: #00e5ee;"));
+    setLook(l, "value");
     l->setKeyboardReachable(true);
     l->setAccessibleName(
         QStringLiteral("Wave %1 %2").arg(n / 2 + 1).arg(n % 2 == 0 ? "Left" : "Right"));
