@@ -46,9 +46,10 @@ struct Setup {
 };
 
 void openEditors(Session& s) {
-  for (const char* w : {"F_Patch", "E_Tone", "E_TVF", "E_LFO", "F_ComOut", "F_TMT", "G_Split",
-                        "D_Perform", "D_Part", "D_Reserv", "D_Midi", "N_Patch", "RR_Rhythm",
-                        "R_Tone", "R_WMT", "RR_ComOut", "MixerT"}) {
+  using W = WindowId;
+  for (WindowId w : {W::F_Patch, W::E_Tone, W::E_TVF, W::E_LFO, W::F_ComOut, W::F_TMT, W::G_Split,
+                     W::D_Perform, W::D_Part, W::D_Reserv, W::D_Midi, W::N_Patch, W::RR_Rhythm,
+                     W::R_Tone, W::R_WMT, W::RR_ComOut, W::MixerT}) {
     s.windows.setWinState(w, 1);
   }
 }

@@ -1,9 +1,12 @@
-// What the patch editor's windows cost: the time to open E_Tone and F_Patch filled from the
-// image (becoming active: bindings, Set_Form, the request, then the first paint), and the CPU
-// time of one slider event, from the Qt key event to the bytes handed to the output port.
-// Figures only; nothing here passes or fails. Runs offscreen against the virtual module.
+// What the patch and rhythm editors' windows cost: the time to open E_Tone, F_Patch, RR_Rhythm
+// and R_Tone filled from the image (becoming active: bindings, Set_Form, the request, then the
+// first paint), the time of a key change in R_Tone from the scroll bar's event to the refilled
+// window, and the CPU time of one slider event, from the Qt key event to the bytes handed to
+// the output port. Figures only; nothing here passes or fails. Runs offscreen against the
+// virtual module.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -13,13 +16,14 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/show_message.h"
 #include "bench/bench_support.h"
 #include "midi/midi_port.h"
+#include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
-#include "windows/main/window_names.h"
 #include "windows/patch/f_patch.h"
 #include "windows/patch/patch_tools.h"
+#include "windows/rhythm/r_tone.h"
+#include "windows/rhythm/rr_rhythm.h"
 
 using namespace quillon;
 using bench::CountingPort;
@@ -73,7 +77,7 @@ int main(int argc, char** argv) {
   AMAIN& main = *app.mainWindow();
   main.resize(1320, 860);
   main.viewSwitch(2);
-  auto* patch = dynamic_cast<F_Patch*>(main.panel(names::F_Patch));
+  auto* patch = dynamic_cast<F_Patch*>(main.panel(WindowId::F_Patch));
   if (patch == nullptr) return 1;
   patch->selectSwitch();
   QApplication::processEvents();
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
   app.session.setOutput(&port);
 
   const int kOpens = 40;
-  const Figures tone = openTimes(main.panel(names::E_Tone), kOpens);
+  const Figures tone = openTimes(main.panel(WindowId::E_Tone), kOpens);
   const Figures common = openTimes(patch, kOpens);
   std::printf("open E_Tone filled from the image: median %.2f ms, worst %.2f ms (%d opens)\n",
               tone.median, tone.worst, kOpens);
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
   // Slider events: arrow keys on the TVF cutoff slider, each one data set.
   main.patchToolSwitch(41);
   QApplication::processEvents();
-  auto* tvf = dynamic_cast<EditorWindow*>(main.toolWindow(names::E_TVF));
+  auto* tvf = dynamic_cast<EditorWindow*>(main.toolWindow(WindowId::E_TVF));
   if (tvf == nullptr) return 1;
   QSlider* cutoff = tvf->slider(73);
   cutoff->setValue(64);
@@ -108,7 +112,36 @@ int main(int argc, char** argv) {
   const std::size_t sent = port.messages - before;
   std::printf("slider event to the port: %.4f ms CPU per event (%d key events, %zu data sets)\n",
               cpu * 1000.0 / kEvents, kEvents, sent);
-  std::printf("targets: a window opens in under 50 ms; a slider event under 0.2 ms\n");
+
+  // The rhythm editor: the panel and the rhythm tone panel, and a key change.
+  main.patchToolSwitch(100);
+  main.viewSwitch(3);
+  auto* rhythm = dynamic_cast<RR_Rhythm*>(main.panel(WindowId::RR_Rhythm));
+  auto* keys = dynamic_cast<R_Tone*>(main.panel(WindowId::R_Tone));
+  if (rhythm == nullptr || keys == nullptr) return 1;
+  rhythm->selectSwitch();
+  QApplication::processEvents();
+  const Figures rhythmOpen = openTimes(rhythm, kOpens);
+  const Figures toneOpen = openTimes(keys, kOpens);
+  std::printf("open RR_Rhythm filled from the image: median %.2f ms, worst %.2f ms (%d opens)\n",
+              rhythmOpen.median, rhythmOpen.worst, kOpens);
+  std::printf("open R_Tone filled from the image: median %.2f ms, worst %.2f ms (%d opens)\n",
+              toneOpen.median, toneOpen.worst, kOpens);
+  std::vector<double> changes;
+  for (int i = 0; i < 200; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    keys->KeyP()->setValue((i * 7) % 88);
+    keys->repaint();
+    changes.push_back(wallMs(start));
+  }
+  const Figures change = summary(changes);
+  std::printf(
+      "key change in R_Tone to the refilled window: median %.2f ms, worst %.2f ms "
+      "(%zu changes)\n",
+      change.median, change.worst, changes.size());
+  std::printf(
+      "targets: a window opens in under 50 ms; a key change under 20 ms; a slider event "
+      "under 0.2 ms\n");
   app.session.setOutput(&app.paced);
   main.close();
   return 0;

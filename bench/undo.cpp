@@ -31,8 +31,10 @@ struct Setup {
       : paced(clock, port), session(views), engine(session, clock), editor(engine) {
     session.setOutput(&paced);
     session.edit.EditMode = mode;
-    for (const char* w : {"RR_Rhythm", "R_Tone", "R_WMT", "R_TVF", "R_TVA", "RR_ComOut", "MixerR",
-                          "F_Patch", "E_Tone", "E_TVF", "D_Perform", "D_Part", "MixerP"}) {
+    using W = WindowId;
+    for (const WindowId w :
+         {W::RR_Rhythm, W::R_Tone, W::R_WMT, W::R_TVF, W::R_TVA, W::RR_ComOut, W::MixerR,
+          W::F_Patch, W::E_Tone, W::E_TVF, W::D_Perform, W::D_Part, W::MixerP}) {
       session.windows.setWinState(w, 1);
     }
   }

@@ -1,25 +1,37 @@
 # The window program: the Qt layer (quillon_app) and the quillon executable.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/app/version.h.in
-               ${CMAKE_CURRENT_BINARY_DIR}/generated/app/version.h @ONLY)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/main/version.h.in
+               ${CMAKE_CURRENT_BINARY_DIR}/generated/windows/main/version.h @ONLY)
 
 qt_add_library(quillon_app STATIC
   app/application.cpp
-  app/look.cpp
-  app/player_keys.cpp
   app/qt_scheduler.cpp
-  app/qt_views.cpp
-  app/screenshots.cpp
-  app/show_message.cpp
   app/signals.cpp
+  windows/banks/bank_window.cpp
   windows/banks/bn_patch.cpp
+  windows/banks/bn_rhythm.cpp
   windows/banks/w_wave_sel.cpp
   windows/files/data_file_window.cpp
+  windows/framework/accessibility.cpp
+  windows/framework/audition.cpp
   windows/framework/bound_controls.cpp
   windows/framework/controls.cpp
+  windows/framework/editor_panel.cpp
   windows/framework/editor_window.cpp
   windows/framework/envelope_view.cpp
+  windows/framework/envelope_window.cpp
+  windows/framework/grid_model.cpp
+  windows/framework/group_click.cpp
+  windows/framework/look.cpp
+  windows/framework/name_box.cpp
+  windows/framework/navigator_buttons.cpp
+  windows/framework/piano.cpp
+  windows/framework/player_keys.cpp
+  windows/framework/qt_views.cpp
+  windows/framework/range_markers.cpp
+  windows/framework/show_message.cpp
+  windows/framework/window_host.cpp
   windows/main/about_box.cpp
   windows/main/amain.cpp
   windows/main/help_window.cpp
@@ -32,11 +44,17 @@ qt_add_library(quillon_app STATIC
   windows/midi/midi_ioi.cpp
   windows/patch/e_tone.cpp
   windows/patch/f_patch.cpp
-  windows/patch/f_tmt.cpp
   windows/patch/g_partial.cpp
   windows/patch/n_patch.cpp
   windows/patch/patch_tools.cpp
   windows/patch/patch_windows.cpp
+  windows/rhythm/n_rhythm.cpp
+  windows/rhythm/r_pmix.cpp
+  windows/rhythm/r_tone.cpp
+  windows/rhythm/rhythm_keys.cpp
+  windows/rhythm/rhythm_tools.cpp
+  windows/rhythm/rhythm_windows.cpp
+  windows/rhythm/rr_rhythm.cpp
   windows/setup/expansion_setup.cpp
   windows/transfer/bulk_dialog.cpp
   windows/transfer/rpq_window.cpp
@@ -58,3 +76,8 @@ quillon_warnings(quillon_app)
 qt_add_executable(quillon app/main.cpp)
 target_link_libraries(quillon PRIVATE quillon_app)
 quillon_warnings(quillon)
+
+# quillon-screenshots DIR: pictures of every window of the program, for a person to look at.
+qt_add_executable(quillon-screenshots screenshots/screenshots.cpp)
+target_link_libraries(quillon-screenshots PRIVATE quillon_app)
+quillon_warnings(quillon-screenshots)

@@ -14,14 +14,14 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/player_keys.h"
-#include "app/show_message.h"
 #include "app/silent_port.h"
 #include "device/names.h"
 #include "emulator/virtual_module_file.h"
 #include "files/data_dir.h"
 #include "files/image_files.h"
 #include "midi/midi_systems.h"
+#include "windows/framework/player_keys.h"
+#include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 #include "windows/main/zzz_intro.h"
 #include "windows/midi/midi_ioi.h"
@@ -119,10 +119,6 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
       }
       o.api = *api;
-    } else if (a == "--screenshots") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      o.screenshots = *v;
     } else if (a == "--smoke") {
       o.smoke = true;
       o.systemMidi = false;
@@ -151,8 +147,8 @@ Application::Application(AppOptions options)
       options_(std::move(options)) {
   // Without a screen (offscreen, tests, the smoke run) nobody can answer a message box.
   const QString platform = QGuiApplication::platformName();
-  if (options_.smoke || options_.screenshots || options_.exitWhenShown ||
-      platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+  if (options_.smoke || options_.exitWhenShown || platform == QLatin1String("offscreen") ||
+      platform == QLatin1String("minimal")) {
     setMessagesToStream(true);
   }
   if (options_.systemMidi)
@@ -183,6 +179,18 @@ Application::Application(AppOptions options)
       });
   setup.allNotesOff = [this] { player.keyDown(keys::kSpace, false); };
   playerKeys_ = std::make_unique<PlayerKeys>(player, this);
+  host_ = std::make_unique<WindowHost>(session.windows);
+  context_ = std::make_unique<ProgramContext>(
+      ProgramContext{{session, engine, params, views, player, *playerKeys_, catalogue, *host_},
+                     setup,
+                     rememberedPorts,
+                     dataFiles,
+                     in,
+                     out,
+                     paced,
+                     settings,
+                     [this](bool on) { setReceiving(on); },
+                     [this] { shutdown(); }});
 }
 
 Application::~Application() {
@@ -262,7 +270,7 @@ void Application::startupRoutine() {
     session.keyboardOctaveBase = 48;
     session.keyboardVelocity = 100;
   });
-  main_ = new AMAIN(*this);
+  main_ = new AMAIN(*context_);
   skipErrors([&] {
     main_->load();
     setMessageOwner(main_);
@@ -298,7 +306,6 @@ void Application::startupRoutine() {
   }
   if (options_.smoke) runSmoke();
   if (options_.queueUserWrites) queueUserWrites();
-  if (options_.screenshots) QTimer::singleShot(200, this, [this] { takeScreenshots(); });
 }
 
 std::string Application::writeSettingsNow() {

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/qt_scheduler.h"
-#include "app/qt_views.h"
 #include "banks/bank_catalogue.h"
 #include "device/engine.h"
 #include "emulator/virtual_link.h"
@@ -26,6 +25,8 @@
 #include "midi/port_choice.h"
 #include "midi/rtmidi_port.h"
 #include "params/param_editor.h"
+#include "windows/framework/qt_views.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 
@@ -34,17 +35,16 @@ class ZZZIntro;
 class PlayerKeys;
 
 struct AppOptions {
-  std::optional<std::string> dataDir;      // --data-dir
-  std::string commandLine;                 // what is left of the arguments, joined by blanks
-  int splashMs = 1500;                     // --splash-ms (benchmarks and tests)
-  bool smoke = false;                      // --smoke: go ON-LINE, receive the patch, exit 0
-  bool systemMidi = true;                  // --no-system-midi: only the virtual module
-  MidiApi api = MidiApi::kDefault;         // --api
-  std::optional<std::string> screenshots;  // --screenshots DIR
-  bool exitWhenShown = false;              // --exit-when-shown: print the time and exit
-  bool queueUserWrites = false;  // --queue-user-writes: once ON-LINE, queue a write of the
-                                 // whole user memory (tests of quitting with a long queue)
-  bool verbose = false;          // --verbose: the MIDI libraries' messages too
+  std::optional<std::string> dataDir;  // --data-dir
+  std::string commandLine;             // what is left of the arguments, joined by blanks
+  int splashMs = 1500;                 // --splash-ms (benchmarks and tests)
+  bool smoke = false;                  // --smoke: go ON-LINE, receive the patch, exit 0
+  bool systemMidi = true;              // --no-system-midi: only the virtual module
+  MidiApi api = MidiApi::kDefault;     // --api
+  bool exitWhenShown = false;          // --exit-when-shown: print the time and exit
+  bool queueUserWrites = false;        // --queue-user-writes: once ON-LINE, queue a write of the
+                                       // whole user memory (tests of quitting with a long queue)
+  bool verbose = false;                // --verbose: the MIDI libraries' messages too
 };
 // Options come first; the rest is the command line. Nothing when an option is malformed
 // (error says why).
@@ -105,15 +105,14 @@ class Application : public QObject {
   // Sets the module input's Receiving (off while a file dialog is open).
   void setReceiving(bool on) { in.setReceiving(on); }
   PlayerKeys& playerKeys() { return *playerKeys_; }
+  // What the windows see of the program, and the host they are registered with.
+  ProgramContext& context() { return *context_; }
+  WindowHost& host() { return *host_; }
   // What the last shutdown's drain could not send (empty when everything left).
   const std::string& unsent() const { return unsent_; }
 
  private:
   void runSmoke();
-  void takeScreenshots();
-  void takePatchScreenshots(const QString& dir, int& failures);
-  // Until every answer has arrived and nothing waits to leave (at most 10 s).
-  void waitIdleForScreenshots();
   bool drainOutput();
   // Settings, image files and the virtual module's memory at exit; what failed, for the user.
   std::string writeFilesAtExit();
@@ -127,6 +126,8 @@ class Application : public QObject {
   std::string dataDir_;
   std::optional<InstanceLock> lock_;
   std::unique_ptr<PlayerKeys> playerKeys_;
+  std::unique_ptr<WindowHost> host_;
+  std::unique_ptr<ProgramContext> context_;
   std::unique_ptr<QTemporaryDir> smokeDir_;
   std::string unsent_;
   ImageFilesRead imagesAtStart_;

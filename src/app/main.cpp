@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/look.h"
 #include "app/signals.h"
+#include "windows/framework/look.h"
 
 int main(int argc, char* argv[]) {
   QApplication qt(argc, argv);

@@ -356,4 +356,13 @@ std::optional<BankCatalogue::Place> BankCatalogue::patchPlace(const BankSelect& 
   return std::nullopt;
 }
 
+std::optional<BankCatalogue::Place> BankCatalogue::rhythmPlace(const BankSelect& select) const {
+  for (int column = 0; column < kBankColumns; ++column) {
+    for (int row = 0; row < kBankRows; ++row) {
+      if (rhythmSelect(row, column) == select) return Place{column, row};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace quillon

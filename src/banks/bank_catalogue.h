@@ -133,6 +133,8 @@ class BankCatalogue final : public SoundCatalogue {
     int row = 0;
   };
   std::optional<Place> patchPlace(const BankSelect& select) const;
+  // The same for a rhythm set.
+  std::optional<Place> rhythmPlace(const BankSelect& select) const;
 
   // SoundCatalogue: the first LSB of a slot's board (-1 without one), and a patch's or rhythm
   // set's name by row and bank column.

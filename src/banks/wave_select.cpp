@@ -134,6 +134,24 @@ std::string shortWaveText(const WaveFields& wave, int side, const BankCatalogue*
          waveEntry(wave.group, wave.groupId, side == 0 ? wave.left : wave.right, catalogue);
 }
 
+std::optional<WaveRow> waveRowAt(BlockId block, int offset) {
+  int base = 0;
+  int wave = 0;
+  if (block == BlockId::kTone) {
+    base = 39;
+  } else if (block == BlockId::kRhythmTone && offset >= 33 && offset <= 148) {
+    wave = (offset - 33) / 29;
+    base = 34 + 29 * wave;
+  } else {
+    return std::nullopt;
+  }
+  static constexpr int kFieldStart[] = {0, 1, 5, 9};
+  for (int f = 0; f < 4; ++f) {
+    if (offset == base + kFieldStart[f]) return WaveRow{base, f, wave};
+  }
+  return std::nullopt;
+}
+
 std::optional<WavePlace> wavePlace(ParamEditor& editor, WaveTarget target, int toneOrWave) {
   const EditContext& e = editor.session().edit;
   const Mode mode = e.EditMode;

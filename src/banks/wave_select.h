@@ -63,6 +63,18 @@ WaveTexts waveTexts(const WaveFields& wave, const BankCatalogue* catalogue);
 // letters, ": " and the wave's entry ("INT: 0001 StGrand pA L").
 std::string shortWaveText(const WaveFields& wave, int side, const BankCatalogue* catalogue);
 
+// The wave a wave label of the parameter tables shows: where its 13 bytes start in the block
+// (tone offset 39; rhythm tone offset 34 + 29 w), which field it shows (0 the group type, 1 the
+// group id, 2 the left wave, 3 the right wave) and the rhythm wave w. Nothing for an offset
+// that is no wave field's first byte.
+struct WaveRow {
+  int base = 0;
+  int field = 0;
+  int wave = 0;
+  int side() const { return field == 3 ? 1 : 0; }
+};
+std::optional<WaveRow> waveRowAt(BlockId block, int offset);
+
 // What the window chooses for: a patch tone ("T"), a rhythm tone's wave ("R"), a split key's
 // sample ("S").
 enum class WaveTarget : char { kTone = 'T', kRhythm = 'R', kSplitKey = 'S' };

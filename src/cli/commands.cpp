@@ -131,7 +131,9 @@ class ConsoleViews final : public Views {
          << "] " << text << "\n";
   }
   void windowAction(const WindowAction& action) override {
-    if (action.action == Action::kOperationWindow && onOperationWindow) onOperationWindow();
+    if (std::holds_alternative<action::OperationWindow>(action) && onOperationWindow) {
+      onOperationWindow();
+    }
   }
   std::function<void()> onOperationWindow;
 

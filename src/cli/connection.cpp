@@ -39,12 +39,12 @@ void CliViews::statusText(StatusTarget target, std::string_view text) {
 }
 
 void CliViews::windowAction(const WindowAction& action) {
-  if (action.action == Action::kBulkProgress) {
-    progress = action.a;
-    progressMax = action.b;
+  if (const auto* p = std::get_if<action::BulkProgress>(&action)) {
+    progress = p->value;
+    progressMax = p->maximum;
     if (changed) changed();
-  } else if (action.action == Action::kPartCount) {
-    partCount = action.a;
+  } else if (const auto* parts = std::get_if<action::PartCount>(&action)) {
+    partCount = parts->parts;
   }
 }
 

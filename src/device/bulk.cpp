@@ -4,7 +4,7 @@ namespace quillon {
 namespace {
 
 void showProgress(Session& session, int value, int maximum) {
-  session.views().windowAction(WindowAction(Action::kBulkProgress, value, maximum));
+  session.views().windowAction(action::BulkProgress{value, maximum});
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void BulkReceive::finish(const std::string& text) {
   // The dialog's line shows ReceiveStatus, which now says how the receive ended.
   session_.ReceiveStatus = text;
   session_.views().statusText(StatusTarget::kBulkDialog, text);
-  session_.views().windowAction(WindowAction(Action::kBulkFinished, 0, 0, 0, text));
+  session_.views().windowAction(action::BulkFinished{text});
   stop();
 }
 
@@ -213,7 +213,7 @@ void BulkTransmit::step() {
   if (!item) {
     state_.status = "Transmitted!";
     session_.views().statusText(StatusTarget::kBulkDialog, state_.status);
-    session_.views().windowAction(WindowAction(Action::kBulkFinished, 0, 0, 0, state_.status));
+    session_.views().windowAction(action::BulkFinished{state_.status});
     stop();
     return;
   }

@@ -616,10 +616,9 @@ void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
                             (state == transfer::kEffectReverb && ref.block == BlockId::kReverb) ||
                             (state == transfer::kEffectMfx && ref.block == BlockId::kMfx);
   if (effectAnswer) {
-    WindowAction action(Action::kEffectData, codeNumber(state));
-    action.data.push_back(0);  // the start offset the effect display reads first
-    action.data.insert(action.data.end(), data.begin(), data.end());
-    session_.views().windowAction(action);
+    action::EffectData answer{state, {0}};  // 0: the start offset the display reads first
+    answer.data.insert(answer.data.end(), data.begin(), data.end());
+    session_.views().windowAction(answer);
     endOperation();
     return;
   }

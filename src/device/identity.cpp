@@ -118,7 +118,7 @@ void Identity::setPartCountSetting(int parts) {
   partCountSetting_ = parts == 16 || parts == 32 ? parts : 0;
   if (partCountSetting_ != 0) {
     session_.setPartCount(partCountSetting_);
-    session_.views().windowAction(WindowAction(Action::kPartCount, session_.partCount()));
+    session_.views().windowAction(action::PartCount{session_.partCount()});
   }
 }
 
@@ -135,7 +135,7 @@ void Identity::learnPartCount(int tries) {
       return;
     }
     session_.setPartCount(answered ? 32 : 16);
-    session_.views().windowAction(WindowAction(Action::kPartCount, session_.partCount()));
+    session_.views().windowAction(action::PartCount{session_.partCount()});
   });
 }
 

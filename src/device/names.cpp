@@ -1,5 +1,7 @@
 #include "device/names.h"
 
+#include <algorithm>
+
 namespace quillon {
 namespace {
 
@@ -13,6 +15,12 @@ std::string itemName(std::span<const Byte> item, std::size_t length) {
   std::string name;
   for (std::size_t i = 0; i < length && i < item.size(); ++i) name += printable(item[i]);
   return name;
+}
+
+std::string editableName(std::span<const Byte> item, std::size_t length) {
+  std::size_t end = std::min(length, item.size());
+  while (end > 0 && (item[end - 1] == ' ' || item[end - 1] == 0)) --end;
+  return itemName(item.first(end), end);
 }
 
 std::vector<Byte> nameBytes(std::string_view text, std::size_t length) {

@@ -14,6 +14,8 @@ namespace quillon {
 
 // The name at the start of item bytes, for showing: characters outside 32-126 show as '?'.
 std::string itemName(std::span<const Byte> item, std::size_t length = 12);
+// The name as a rename box opens with it: without its trailing blanks and NUL characters.
+std::string editableName(std::span<const Byte> item, std::size_t length = 12);
 // The bytes of a name typed by the user: cut or padded with blanks to `length`; characters
 // the module can't take (outside 32-126) become '?'.
 std::vector<Byte> nameBytes(std::string_view text, std::size_t length = 12);

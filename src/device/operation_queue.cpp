@@ -70,7 +70,7 @@ OperationQueue::~OperationQueue() {
 }
 
 void OperationQueue::changed() {
-  session_.views().windowAction(WindowAction(Action::kOperationWindow));
+  session_.views().windowAction(action::OperationWindow{});
 }
 
 void OperationQueue::hide() {

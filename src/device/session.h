@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "device/edit_context.h"
 #include "device/image.h"
 #include "device/sysex.h"
 #include "device/views.h"
@@ -20,60 +21,6 @@
 namespace quillon {
 
 class MidiPort;
-
-// Values of EditMode.
-// What the running operation is: the module's answers are handled as it says. The numbers
-// are the operation codes of the operation window and the chains.
-enum class TransferCode : std::int16_t {
-  kNone = 0,
-  kItem = 1,          // one item, or one part of a performance
-  kSystem = 2,        // setup, system common, system EQ
-  kBulk = 3,          // user banks or all performance data
-  kPatchLabels = 11,  // temporary patch, effect labels refreshed
-  kPatchToReverb = 12,
-  kPerformanceEffects = 21,
-  kEffectChorus = 51,
-  kEffectReverb = 52,
-  kEffectMfx = 60,
-  kCopyBlock = 77,
-  kCopyItem = 88,
-  kLibrarian = 89,
-  kNameScan = 100,
-  kRhythmKeyNames = 101,
-  kRhythmToReverb = 102,
-  kVerify = 120,  // written blocks read back and compared
-  kCardNames = 151,
-  kWriteUser = 999,
-};
-namespace transfer {
-using enum TransferCode;
-}  // namespace transfer
-// The operation's number, for the rules that compare it with a number.
-constexpr int codeNumber(TransferCode c) {
-  return static_cast<int>(c);
-}
-
-enum class Mode : std::int16_t { kPerformance = 1, kPatch = 2, kRhythm = 3 };
-
-// What the editor windows are showing; set by the view switch and the editor windows.
-struct EditContext {
-  Mode EditMode = Mode::kPatch;
-  int CurPart = 0;       // 0-31
-  int CurTone = 0;       // 0-3
-  int CurRhythmKey = 0;  // 0-87 (notes 21-108)
-  int CurSplitKey = 0;   // 0-87
-  bool Populating = false;
-  // Performance mode: which effect blocks the effect windows edit. CurMfxSlot is the MFX (0-2,
-  // A to C) the MFX window edits; a source is 0 for the performance's own block and n for the
-  // block of part n's patch or rhythm set, as the performance window showed it last.
-  int CurMfxSlot = 0;
-  std::array<int, 3> MfxSource{};
-  int ChorusSource = 0;
-  int ReverbSource = 0;
-  // Set while the user holds a mixer strip or group slider: values the set operations report
-  // then leave every mixer slider where it is, so the one under the mouse is never pulled away.
-  bool MixerDrag = false;
-};
 
 // Told of the bytes an edit is about to change while they still hold their old values: the
 // undo history keeps them. `answered` is set for bytes the module's answer will change (a
@@ -196,7 +143,8 @@ class Session {
   static constexpr std::string_view LineBreak = "\r\n";
   int keyboardOctaveBase = 48;
   int keyboardVelocity = 100;
-  int keyboardChannel = 0;  // the on-screen keyboard's channel, 0-15
+  // The keyboard player's channel (0-15): its keys, the piano and the auditions play on it.
+  int keyboardChannel = 0;
   EditContext edit;
   WindowRegistry windows;  // WinState of every editor window
   Clipboards clips;

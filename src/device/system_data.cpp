@@ -205,7 +205,7 @@ void SystemData::eqSet(int offset, int value) {
 void SystemData::effectMasterSwitch(int offset, int value) {
   if (offset < 10 || offset > 12) return;
   setupSet(offset, value);
-  session_.views().windowAction(WindowAction(Action::kMasterSwitches, offset, value));
+  session_.views().windowAction(action::MasterSwitches{offset, value});
 }
 
 namespace {
@@ -226,13 +226,13 @@ std::vector<Byte> storeChoice(Session& session, std::size_t offset, int msb, int
 void SystemData::selectPatch(int msb, int lsb, int program) {
   const auto b = storeChoice(session_, 7, msb, lsb, program);
   if (soundChosen) soundChosen(7, b[0], b[1], b[2]);
-  session_.views().windowAction(WindowAction(Action::kShowPatch, b[0], b[1], b[2]));
+  session_.views().windowAction(action::ShowPatch{b[0], b[1], b[2]});
 }
 
 void SystemData::selectPerformance(int msb, int lsb, int program) {
   const auto b = storeChoice(session_, 4, msb, lsb, program);
   if (soundChosen) soundChosen(4, b[0], b[1], b[2]);
-  session_.views().windowAction(WindowAction(Action::kShowPerformance, b[0], b[1], b[2]));
+  session_.views().windowAction(action::ShowPerformance{b[0], b[1], b[2]});
 }
 
 void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool waitedFor) {
@@ -243,7 +243,7 @@ void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool wai
   switch (ref.block) {
     case BlockId::kSetup:
       session_.ReceiveStatus = " System Setup Received";
-      session_.views().windowAction(WindowAction(Action::kMasterSwitches, 0, 0));
+      session_.views().windowAction(action::MasterSwitches{0, 0});
       if (waitedFor && state != transfer::kNone)
         exchange_.ask(systemRequest(BlockId::kSystemCommon));
       break;
@@ -274,12 +274,11 @@ void SystemData::setupChange(std::span<const Byte> entry) {
     if (a4 == 4) {
       if (session_.edit.EditMode != Mode::kPerformance) {
         session_.edit.EditMode = Mode::kPerformance;
-        session_.views().windowAction(WindowAction(Action::kSwitchToPerformance));
+        session_.views().windowAction(action::SwitchToPerformance{});
       }
-      session_.views().windowAction(
-          WindowAction(Action::kShowPerformance, data[0], data[1], data[2]));
+      session_.views().windowAction(action::ShowPerformance{data[0], data[1], data[2]});
     } else {
-      session_.views().windowAction(WindowAction(Action::kShowPatch, data[0], data[1], data[2]));
+      session_.views().windowAction(action::ShowPatch{data[0], data[1], data[2]});
     }
     return;
   }

@@ -36,10 +36,10 @@ class SystemData {
   void effectMasterSwitch(int offset, int value);
   // A patch or rhythm set chosen in a bank window: bank select MSB, LSB and program number go
   // to setup offsets 7 to 9 of the image and to the module as one DT1 (unless Populating), and
-  // the windows show the choice (Action::kShowPatch).
+  // the windows show the choice (action::ShowPatch).
   void selectPatch(int msb, int lsb, int program);
   // A performance chosen in a bank window: setup offsets 4 to 6, as selectPatch does
-  // (Action::kShowPerformance).
+  // (action::ShowPerformance).
   void selectPerformance(int msb, int lsb, int program);
 
   // Told when a sound is chosen, by a bank window or at the module: setup offset 4 (a

@@ -4,15 +4,24 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "device/edit_context.h"
 #include "device/layout.h"
+#include "device/window_id.h"
 
 namespace quillon {
+
+// Defined with the edit history, the A/B compare and the module check (src/params).
+enum class EditArea : std::uint8_t;
+enum class CompareState : std::uint8_t;
+enum class CheckState : std::uint8_t;
 
 // Where a status text goes.
 enum class StatusTarget {
@@ -34,50 +43,112 @@ enum class Refresh {
   kWave,          // the wave display of a tone or rhythm tone: its wave fields changed
 };
 
-// Structural things only the windows can do.
-enum class Action {
-  kOperationWindow,      // the operation window's state changed (read it from the queue)
-  kBulkProgress,         // a = value, b = maximum
-  kBulkFinished,         // the bulk dialog's job ended (text: "Received!" or why it stopped)
-  kEffectData,           // a = 51 chorus, 52 reverb, 60 MFX; data = 0 followed by the block
-  kSwitchToPerformance,  // the module selected a performance: switch the edit mode
-  kShowPerformance,      // a, b, c = bank select MSB, LSB, program number
-  kShowPatch,            // a, b, c = bank select MSB, LSB, program number
-  kMasterSwitches,       // the effect master switch pictures (setup offsets 10-12)
-  kPartCount,            // a = the module's performance parts (16 or 32), learnt or set
-  kOpenWindow,           // text = the window to show
-  kCloseWindow,          // text = the window to hide, when it is open
-  kPatchType,            // a = 0 four tones, 1 split keys: the patch windows' tone controls
-  kPartPatch,            // a = part: its sound cells changed (bank, number, name, category, kind)
-  kReserveCaption,       // text = the voice reserve window's caption
-  // An effect window is laid out for a type: a = 60 the MFX window (SetupMfxWindow of type b),
-  // 51 the chorus window (ChorusTypeSet of type b), 52 the reverb window (ReverbSet of type b
-  // with character c); the window's type list selects b.
-  kEffectLayout,
-  // An envelope of the tone being edited changed in the envelope point store: a = its
-  // EnvelopeKind. Its large graph and its thumbnail are drawn again from the store.
-  kEnvelope,
-  // The edit history of an area changed (a step made, undone or redone, another item chosen):
-  // a = EditArea, b = steps Undo can take back, c = steps Redo can make again; text = the step
-  // Undo would take back.
-  kEditHistory,
-  // The A/B compare of an area changed: a = EditArea, b = CompareState.
-  kCompare,
-  // The check of an area against the module changed: a = EditArea, b = CheckState, c = the
-  // parameters found different.
-  kModuleCheck,
+// Structural things only the windows can do: one small struct each, carried in WindowAction.
+namespace action {
+// The operation window's state changed (read it from the queue).
+struct OperationWindow {};
+struct BulkProgress {
+  int value = 0;
+  int maximum = 0;
 };
-
-struct WindowAction {
-  explicit WindowAction(Action what, int a1 = 0, int b1 = 0, int c1 = 0, std::string t = {})
-      : action(what), a(a1), b(b1), c(c1), text(std::move(t)) {}
-  Action action;
-  int a = 0;
-  int b = 0;
-  int c = 0;
+// The bulk dialog's job ended: "Received!" or why it stopped.
+struct BulkFinished {
   std::string text;
+};
+// The answer of an effect window's receive: which (chorus, reverb or MFX) and 0 followed by
+// the block.
+struct EffectData {
+  TransferCode which = TransferCode::kNone;
   std::vector<Byte> data;
 };
+// The module selected a performance: switch the edit mode.
+struct SwitchToPerformance {};
+// A sound was chosen on the module: its bank select MSB, LSB and program number.
+struct ShowPerformance {
+  int msb = 0;
+  int lsb = 0;
+  int program = 0;
+};
+struct ShowPatch {
+  int msb = 0;
+  int lsb = 0;
+  int program = 0;
+};
+// The effect master switch pictures (setup offsets 10-12).
+struct MasterSwitches {
+  int offset = 0;
+  int value = 0;
+};
+// The module's performance parts (16 or 32), learnt or set.
+struct PartCount {
+  int parts = 16;
+};
+struct OpenWindow {
+  WindowId window = WindowId::kNone;
+};
+// Hides a window when it is open.
+struct CloseWindow {
+  WindowId window = WindowId::kNone;
+};
+// The patch windows' tone controls follow the patch type.
+struct PatchType {
+  bool splitKeys = false;
+};
+// The part's sound cells changed (bank, number, name, category, kind).
+struct PartPatch {
+  int part = 0;
+};
+struct ReserveCaption {
+  std::string text;
+};
+// An effect window is laid out for a type: the MFX window (SetupMfxWindow of type), the chorus
+// window (ChorusTypeSet of type) or the reverb window (ReverbSet of type with character); the
+// window's type list selects the type.
+struct EffectLayout {
+  TransferCode window = TransferCode::kNone;  // kEffectMfx, kEffectChorus or kEffectReverb
+  int type = 0;
+  int character = 0;
+};
+// An envelope of the tone being edited changed in the envelope point store (kind: its
+// EnvelopeKind). Its large graph and its thumbnail are drawn again from the store.
+struct Envelope {
+  int kind = 0;
+};
+// A part of the edit context changed through its one setter: the windows that show the tone,
+// split key, rhythm key, part or wave it selects bind and fill again.
+struct EditContextChanged {
+  Selector selector = Selector::kTone;
+};
+// The edit history of an area changed (a step made, undone or redone, another item chosen):
+// the steps Undo can take back, the steps Redo can make again and the step Undo would take
+// back.
+struct EditHistory {
+  EditArea area{};
+  int undoSteps = 0;
+  int redoSteps = 0;
+  std::string undoText;
+};
+// The A/B compare of an area changed.
+struct Compare {
+  EditArea area{};
+  CompareState state{};
+};
+// The check of an area against the module changed; `differing` parameters were found
+// different.
+struct ModuleCheck {
+  EditArea area{};
+  CheckState state{};
+  int differing = 0;
+};
+}  // namespace action
+
+using WindowAction =
+    std::variant<action::OperationWindow, action::BulkProgress, action::BulkFinished,
+                 action::EffectData, action::SwitchToPerformance, action::ShowPerformance,
+                 action::ShowPatch, action::MasterSwitches, action::PartCount, action::OpenWindow,
+                 action::CloseWindow, action::PatchType, action::PartPatch, action::ReserveCaption,
+                 action::EffectLayout, action::Envelope, action::EditContextChanged,
+                 action::EditHistory, action::Compare, action::ModuleCheck>;
 
 class Views {
  public:

@@ -3,41 +3,27 @@
 // closed window is never touched.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include <array>
+#include <cstdint>
+
+#include "device/window_id.h"
 
 namespace quillon {
 
 class WindowRegistry {
  public:
   // WinState: 0 closed, 1 open but not active, 2 active. A window never registered is closed.
-  int WinState(std::string_view window) const {
-    for (const Entry& e : states_) {
-      if (e.name == window) return e.state;
-    }
-    return 0;
+  int WinState(WindowId window) const { return states_[index(window)]; }
+  bool isOpen(WindowId window) const { return WinState(window) > 0; }
+  void setWinState(WindowId window, int state) {
+    if (window == WindowId::kNone) return;
+    states_[index(window)] = static_cast<std::int8_t>(state < 0 ? 0 : state > 2 ? 2 : state);
   }
-  bool isOpen(std::string_view window) const { return WinState(window) > 0; }
-  void setWinState(std::string_view window, int state) {
-    for (Entry& e : states_) {
-      if (e.name == window) {
-        e.state = state;
-        return;
-      }
-    }
-    states_.push_back({std::string(window), state});
-  }
-  void closeAll() {
-    for (Entry& e : states_) e.state = 0;
-  }
+  void closeAll() { states_.fill(0); }
 
  private:
-  struct Entry {
-    std::string name;
-    int state = 0;
-  };
-  std::vector<Entry> states_;
+  static std::size_t index(WindowId w) { return static_cast<std::size_t>(w); }
+  std::array<std::int8_t, kWindowCount> states_{};
 };
 
 }  // namespace quillon

@@ -40,7 +40,7 @@ int KeyboardPlayer::noteKeyOf(int keyCode) {
 }
 
 void KeyboardPlayer::setChannel(int channel) {
-  if (channel >= 0 && channel <= 15) channel_ = channel;
+  if (channel >= 0 && channel <= 15) session_.keyboardChannel = channel;
 }
 
 void KeyboardPlayer::setVelocity(int velocity) {
@@ -61,9 +61,9 @@ bool KeyboardPlayer::keyDown(int keyCode, bool shift) {
     auto& held = held_[static_cast<std::size_t>(k)];
     if (held) return true;  // the keyboard's auto-repeat
     const int note = session_.keyboardOctaveBase + k;
-    SendShort(session_, 0x90 + channel_, note, session_.keyboardVelocity);
+    SendShort(session_, 0x90 + session_.keyboardChannel, note, session_.keyboardVelocity);
     held = true;
-    panel3("Play Chn. " + std::to_string(channel_ + 1) + " K: " + noteName(note) +
+    panel3("Play Chn. " + std::to_string(session_.keyboardChannel + 1) + " K: " + noteName(note) +
            " V: " + std::to_string(session_.keyboardVelocity));
     return true;
   }
@@ -80,9 +80,10 @@ bool KeyboardPlayer::keyDown(int keyCode, bool shift) {
   switch (keyCode) {
     case keys::kPadMultiply:
     case keys::kPadDivide:
-      if (keyCode == keys::kPadMultiply && channel_ != 15) ++channel_;
-      if (keyCode == keys::kPadDivide && channel_ != 0) --channel_;
-      panel3("Play Chn: " + std::to_string(channel_ + 1));
+      if (keyCode == keys::kPadMultiply && session_.keyboardChannel != 15)
+        ++session_.keyboardChannel;
+      if (keyCode == keys::kPadDivide && session_.keyboardChannel != 0) --session_.keyboardChannel;
+      panel3("Play Chn: " + std::to_string(session_.keyboardChannel + 1));
       if (playerChanged) playerChanged();
       return true;
     case keys::kPadAdd:
@@ -109,7 +110,7 @@ void KeyboardPlayer::keyUp(int keyCode) {
   if (k < 0) return;
   // The octave current at the release: a key held across an octave change releases the note
   // of the new octave, as the module's players always have.
-  SendShort(session_, 0x80 + channel_, session_.keyboardOctaveBase + k, 0);
+  SendShort(session_, 0x80 + session_.keyboardChannel, session_.keyboardOctaveBase + k, 0);
   held_[static_cast<std::size_t>(k)] = false;
 }
 
@@ -118,12 +119,12 @@ void KeyboardPlayer::pianoEnter(int note) {
   if (!played_.empty() && played_.back() == note) return;
   if (markKey) markKey(note, true);
   panel3(" Key: " + noteName(note));
-  SendShort(session_, 0x90 + channel_, note, session_.keyboardVelocity);
+  SendShort(session_, 0x90 + session_.keyboardChannel, note, session_.keyboardVelocity);
   if (played_.size() >= kPlayedLimit) {
     // The list is full: the newest key takes the last place, and the note it replaces is
     // released now, so that no note is left sounding.
     const int replaced = played_.back();
-    SendShort(session_, 0x80 + channel_, replaced, 0);
+    SendShort(session_, 0x80 + session_.keyboardChannel, replaced, 0);
     if (markKey) markKey(replaced, false);
     played_.back() = note;
     return;
@@ -133,7 +134,7 @@ void KeyboardPlayer::pianoEnter(int note) {
 
 void KeyboardPlayer::pianoRelease() {
   for (const int note : played_) {
-    SendShort(session_, 0x80 + channel_, note, 0);
+    SendShort(session_, 0x80 + session_.keyboardChannel, note, 0);
     if (markKey) markKey(note, false);
   }
   played_.clear();
@@ -144,7 +145,8 @@ void KeyboardPlayer::passThrough(std::span<const std::uint8_t> message, bool thr
   std::vector<std::uint8_t> out(message.begin(), message.end());
   const int data1 = out.size() > 1 ? out[1] : 0;
   // System messages carry no channel: they leave as they came.
-  if (!thru && out[0] < 0xF0) out[0] = static_cast<std::uint8_t>((out[0] & 0xF0) | channel_);
+  if (!thru && out[0] < 0xF0)
+    out[0] = static_cast<std::uint8_t>((out[0] & 0xF0) | session_.keyboardChannel);
   noteTexts_.push_back(" Ext-Kbd Chn: " + std::to_string((out[0] & 0x0F) + 1) +
                        " Note: " + noteName(data1));
   if (!noteTimerOn_) {

@@ -42,7 +42,8 @@ class KeyboardPlayer {
   static constexpr int kNoteKeys = 13;
   static constexpr std::size_t kPlayedLimit = 750;
 
-  int channel() const { return channel_; }  // 0-15
+  // The player's channel is the session's keyboardChannel, which auditions play on too.
+  int channel() const { return session_.keyboardChannel; }  // 0-15
   int velocity() const { return session_.keyboardVelocity; }
   int octaveBase() const { return session_.keyboardOctaveBase; }
   // The player sliders of the main window.
@@ -78,7 +79,6 @@ class KeyboardPlayer {
   void noteTick();
   Session& session_;
   Scheduler& scheduler_;
-  int channel_ = 0;
   std::array<bool, kNoteKeys> held_{};
   std::vector<int> played_;
   std::deque<std::string> noteTexts_;

@@ -137,8 +137,7 @@ std::size_t AbCompare::memoryBytes() const {
 }
 
 void AbCompare::notify(EditArea area) {
-  door_.session().views().windowAction(WindowAction(Action::kCompare, static_cast<int>(area),
-                                                    static_cast<int>(sides_[at(area)].state)));
+  door_.session().views().windowAction(action::Compare{area, sides_[at(area)].state});
 }
 
 void AbCompare::status(std::string_view text) {

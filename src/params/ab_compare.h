@@ -27,7 +27,7 @@ class AbCompare {
   AbCompare& operator=(const AbCompare&) = delete;
 
   // The Compare command for an area (a patch, rhythm set or performance). Says what it did in
-  // the status bar and tells the windows (Action::kCompare).
+  // the status bar and tells the windows (action::Compare).
   void press(EditArea area);
   CompareState state(EditArea area) const { return sides_[at(area)].state; }
   // Another item was chosen: A is forgotten and edits are free again.

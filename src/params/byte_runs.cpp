@@ -40,7 +40,7 @@ void showRuns(ParamEditor& door, std::span<const ByteRun> runs) {
     if (!span) continue;
     if (ref.kind == ItemKind::kSystem) {
       if (ref.block == BlockId::kSetup) {
-        s.views().windowAction(WindowAction(Action::kMasterSwitches, 0, 0));
+        s.views().windowAction(action::MasterSwitches{0, 0});
       }
       continue;
     }

@@ -540,10 +540,10 @@ const std::string* EditHistory::lockedBecause(EditArea area) const {
 void EditHistory::notify(EditArea area) {
   const Track& t = track(area);
   const bool locked = lockedBecause(area) != nullptr;
-  session_.views().windowAction(WindowAction(
-      Action::kEditHistory, static_cast<int>(area), locked ? 0 : static_cast<int>(t.position),
-      locked ? 0 : static_cast<int>(t.steps.size() - t.position),
-      locked ? std::string() : undoText(area)));
+  session_.views().windowAction(
+      action::EditHistory{area, locked ? 0 : static_cast<int>(t.position),
+                          locked ? 0 : static_cast<int>(t.steps.size() - t.position),
+                          locked ? std::string() : undoText(area)});
 }
 
 void EditHistory::status(const std::string& text) {

@@ -39,7 +39,7 @@ using Populate = ParamEditor::Populate;
 EffectEditor::EffectEditor(ParamEditor& door, Engine& engine)
     : door_(door), engine_(engine), session_(engine.session) {}
 
-bool EffectEditor::open(std::string_view window) const {
+bool EffectEditor::open(WindowId window) const {
   return session_.windows.isOpen(window);
 }
 
@@ -50,11 +50,11 @@ bool EffectEditor::populating() const {
 bool EffectEditor::modeWindowOpen(bool performance) const {
   switch (session_.edit.EditMode) {
     case Mode::kPatch:
-      return open("F_Patch");
+      return open(WindowId::F_Patch);
     case Mode::kRhythm:
-      return open("RR_Rhythm");
+      return open(WindowId::RR_Rhythm);
     case Mode::kPerformance:
-      return performance && open("D_Perform");
+      return performance && open(WindowId::D_Perform);
   }
   return false;
 }
@@ -96,8 +96,7 @@ void EffectEditor::putByte(BlockId block, int offset, int v) {
 }
 
 void EffectEditor::layout(TransferCode window, int type, int character) {
-  session_.views().windowAction(
-      WindowAction(Action::kEffectLayout, codeNumber(window), type, character));
+  session_.views().windowAction(action::EffectLayout{window, type, character});
 }
 
 void EffectEditor::ask(BlockId block, TransferCode state) {
@@ -416,7 +415,7 @@ void EffectEditor::chooseReverbCharacter(int c) {
 // ---------------------------------------------------------------------------------------------
 // The effect windows.
 
-void EffectEditor::fillWindow(std::string_view window) {
+void EffectEditor::fillWindow(WindowId window) {
   auto whole = [&](BlockId block) {
     const auto ref = blockBeingEdited(block);
     return ref ? readBlock(session_.images, *ref, 0, blockSize(block)) : std::vector<Byte>();
@@ -439,7 +438,7 @@ void EffectEditor::fillWindow(std::string_view window) {
   }
 }
 
-std::string EffectEditor::caption(std::string_view window) const {
+std::string EffectEditor::caption(WindowId window) const {
   const std::string name = window == effect_window::kMfx      ? "MFX"
                            : window == effect_window::kChorus ? "Chorus"
                            : window == effect_window::kReverb ? "Reverb"

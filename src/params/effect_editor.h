@@ -8,7 +8,7 @@
 //
 // The views are told a value at its block offset (an MFX parameter p at 17 + 4p, a chorus
 // parameter at 4 + 4p, a reverb parameter at 3 + 4p); which window row shows it follows from
-// the layout last announced with Action::kEffectLayout. Window thread only.
+// the layout last announced with action::EffectLayout. Window thread only.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,10 @@ class Session;
 
 // The windows the effect operations tell.
 namespace effect_window {
-inline constexpr std::string_view kMfx = "H_MFX";
-inline constexpr std::string_view kChorus = "H_Chorus";
-inline constexpr std::string_view kReverb = "H_Revb";
-inline constexpr std::string_view kMix = "H_FXMix";  // the effect level mix
+inline constexpr WindowId kMfx = WindowId::H_MFX;
+inline constexpr WindowId kChorus = WindowId::H_Chorus;
+inline constexpr WindowId kReverb = WindowId::H_Revb;
+inline constexpr WindowId kMix = WindowId::H_FXMix;  // the effect level mix
 }  // namespace effect_window
 
 class EffectEditor {
@@ -120,12 +120,12 @@ class EffectEditor {
   void chooseReverbCharacter(int c);
 
   // ---- The effect windows.
-  // Set_Form of "H_MFX", "H_Chorus", "H_Revb" and "H_FXMix": with Populating on, the block the
+  // Set_Form of H_MFX, H_Chorus, H_Revb and H_FXMix: with Populating on, the block the
   // window edits is read from the image and shown through the display operation (the mix
   // window: the MFX send levels and output, the chorus and reverb levels). Nothing is sent.
-  void fillWindow(std::string_view window);
+  void fillWindow(WindowId window);
   // The caption a window gets when it fills ("MFX-Patch", "Chorus-Part 3", ...).
-  std::string caption(std::string_view window) const;
+  std::string caption(WindowId window) const;
   // The receive control: asks the module for the block the window edits with TransferState
   // 60, 51 or 52; the answer is shown through the display operation.
   void receive(BlockId block);
@@ -140,7 +140,7 @@ class EffectEditor {
   bool applyChange(const BlockRef& ref, std::size_t offset, std::span<const Byte> data);
 
  private:
-  bool open(std::string_view window) const;
+  bool open(WindowId window) const;
   bool populating() const;
   // The patch, rhythm or performance window of the edit mode is open (with `performance`,
   // D_Perform counts; the MFX output and levels are not shown there).

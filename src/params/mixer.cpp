@@ -129,8 +129,7 @@ void Mixer::stripChanged(MixerFace f, int strip, int value) {
       // its pictures are drawn again.
       const auto envelope = envelopeValueAt(false, *offset);
       if (envelope && strip == session.edit.CurTone) {
-        session.views().windowAction(
-            WindowAction(Action::kEnvelope, static_cast<int>(envelope->kind)));
+        session.views().windowAction(action::Envelope{static_cast<int>(envelope->kind)});
       }
       break;
     }

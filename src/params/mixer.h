@@ -60,7 +60,7 @@ class Mixer {
   // A strip's value changed (strip 0-3, or the part 0-31). Applied only while MixerDrag is
   // set, so values put on the strips by the program are not sent back: a tone strip is
   // SetTonePar of the selected row's offset (an envelope value of CurTone also redraws that
-  // envelope, Action::kEnvelope), a wave strip SetRhyWavePar of the rhythm key being edited,
+  // envelope, action::Envelope), a wave strip SetRhyWavePar of the rhythm key being edited,
   // a part strip SetPartPar.
   void stripChanged(MixerFace face, int strip, int value);
 

@@ -188,9 +188,8 @@ std::size_t ModuleCheck::takeModuleValues(std::span<const std::size_t> which) {
 }
 
 void ModuleCheck::notify() {
-  engine_.session.views().windowAction(WindowAction(Action::kModuleCheck, static_cast<int>(area_),
-                                                    static_cast<int>(state_),
-                                                    static_cast<int>(differences_.size())));
+  engine_.session.views().windowAction(
+      action::ModuleCheck{area_, state_, static_cast<int>(differences_.size())});
 }
 
 void ModuleCheck::status(const std::string& text) {

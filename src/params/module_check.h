@@ -39,7 +39,7 @@ class ModuleCheck {
   // Reads the item of an area (the temporary patch or rhythm set, or the performance with the
   // patch or rhythm set each part plays) back from the module. Refused, with a status text,
   // while another operation runs or for the system. The windows hear of its progress and end
-  // through Action::kModuleCheck.
+  // through action::ModuleCheck.
   bool start(EditArea area);
   CheckState state() const { return state_; }
   EditArea area() const { return area_; }

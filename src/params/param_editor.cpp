@@ -12,26 +12,27 @@ namespace quillon {
 
 namespace {
 
-constexpr std::string_view kToneWindows[] = {"E_CntSw",   "E_LFO", "E_PIT", "E_Send",
-                                             "E_TonePar", "E_TVA", "E_TVF"};
-constexpr std::string_view kRhyToneWindows[] = {"R_PIT", "R_Send", "R_TonePar",
-                                                "R_TVA", "R_TVF",  "R_WMT"};
+constexpr WindowId kToneWindows[] = {WindowId::E_CntSw, WindowId::E_LFO,     WindowId::E_PIT,
+                                     WindowId::E_Send,  WindowId::E_TonePar, WindowId::E_TVA,
+                                     WindowId::E_TVF};
+constexpr WindowId kRhyToneWindows[] = {WindowId::R_PIT, WindowId::R_Send, WindowId::R_TonePar,
+                                        WindowId::R_TVA, WindowId::R_TVF,  WindowId::R_WMT};
 
 // Windows that show a stretch of a block rather than the rows they own.
 struct Overview {
-  std::string_view window;
+  WindowId window;
   Layout layout;
   BlockId block;
   int first;
   int last;
 };
 constexpr Overview kOverviews[] = {
-    {"E_Tone", Layout::kPatch, BlockId::kTone, 0, 136},
-    {"F_Patch", Layout::kPatch, BlockId::kCommon, 0, 42},
-    {"N_Patch", Layout::kPatch, BlockId::kCommon, 0, 13},
-    {"RR_Rhythm", Layout::kRhythm, BlockId::kCommon, 0, 17},
-    {"N_Rhythm", Layout::kRhythm, BlockId::kCommon, 0, 17},
-    {"R_Tone", Layout::kRhythm, BlockId::kRhythmTone, 0, 192},
+    {WindowId::E_Tone, Layout::kPatch, BlockId::kTone, 0, 136},
+    {WindowId::F_Patch, Layout::kPatch, BlockId::kCommon, 0, 42},
+    {WindowId::N_Patch, Layout::kPatch, BlockId::kCommon, 0, 13},
+    {WindowId::RR_Rhythm, Layout::kRhythm, BlockId::kCommon, 0, 17},
+    {WindowId::N_Rhythm, Layout::kRhythm, BlockId::kCommon, 0, 17},
+    {WindowId::R_Tone, Layout::kRhythm, BlockId::kRhythmTone, 0, 192},
 };
 
 bool between(int v, int lo, int hi) {
@@ -108,7 +109,7 @@ bool ParamEditor::lockedOut(const BlockRef& ref) {
   return true;
 }
 
-bool ParamEditor::open(std::string_view window) const {
+bool ParamEditor::open(WindowId window) const {
   return session_.windows.isOpen(window);
 }
 
@@ -129,6 +130,53 @@ BlockRef ParamEditor::perfBlock(BlockId block, int repeat) {
   return {ItemKind::kPerformance, 0, block, repeat};
 }
 
+void ParamEditor::select(Selector which, int value) {
+  EditContext& e = session_.edit;
+  const int highest = which == Selector::kTone || which == Selector::kWave ? 3
+                      : which == Selector::kPart                           ? 31
+                                                                           : 87;
+  if (!between(value, 0, highest)) return;
+  switch (which) {
+    case Selector::kTone:
+      e.CurTone = value;
+      break;
+    case Selector::kSplitKey:
+      e.CurSplitKey = value;
+      break;
+    case Selector::kRhythmKey:
+      e.CurRhythmKey = value;
+      break;
+    case Selector::kPart:
+      e.CurPart = value;
+      break;
+    case Selector::kWave:
+      e.CurWave = value;
+      break;
+  }
+  session_.views().windowAction(action::EditContextChanged{which});
+}
+
+void ParamEditor::ShowEnvelope(EnvelopeKind kind) {
+  session_.views().windowAction(action::Envelope{static_cast<int>(kind)});
+}
+
+int ParamEditor::selected(Selector which) const {
+  const EditContext& e = session_.edit;
+  switch (which) {
+    case Selector::kTone:
+      return e.CurTone;
+    case Selector::kSplitKey:
+      return e.CurSplitKey;
+    case Selector::kRhythmKey:
+      return e.CurRhythmKey;
+    case Selector::kPart:
+      return e.CurPart;
+    case Selector::kWave:
+      return e.CurWave;
+  }
+  return 0;
+}
+
 bool ParamEditor::isShownItem(const BlockRef& ref) const {
   const EditContext& e = session_.edit;
   switch (ref.kind) {
@@ -143,6 +191,20 @@ bool ParamEditor::isShownItem(const BlockRef& ref) const {
     default:
       return false;
   }
+}
+
+// A key the split-key grid, the rhythm key grid or the rhythm parameter mix shows besides the
+// current one, of the item being edited.
+bool ParamEditor::shownBeside(const BlockRef& ref) const {
+  const int item = mode() == Mode::kPerformance ? session_.edit.CurPart : kTemporaryIndex;
+  if (ref.index != item) return false;
+  if (ref.kind == ItemKind::kPatch && ref.block == BlockId::kSplitKey) {
+    return open(WindowId::G_Partial);
+  }
+  if (ref.kind == ItemKind::kRhythm && ref.block == BlockId::kRhythmTone) {
+    return open(WindowId::R_pMix) || (mode() == Mode::kRhythm && open(WindowId::RR_Rhythm));
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,45 +311,53 @@ bool ParamEditor::shown(const BlockRef& ref, int offset) const {
     switch (ref.block) {
       case BlockId::kTone:
         // The tone windows show CurTone; the tone mixer shows all four.
-        return (ref.repeat == e.CurTone && (open(row->window) || open("E_Tone"))) || open("MixerT");
+        return (ref.repeat == e.CurTone && (open(row->window) || open(WindowId::E_Tone))) ||
+               open(WindowId::MixerT);
       case BlockId::kCommon:
         if (open(row->window)) return true;
         if (m == Mode::kPerformance) {
-          return (open("N_Patch") && (offset == 0 || offset == 12 || offset == 13)) ||
-                 (open("D_Part") && (offset == 0 || offset == 12));
+          return (open(WindowId::N_Patch) && (offset == 0 || offset == 12 || offset == 13)) ||
+                 (open(WindowId::D_Part) && (offset == 0 || offset == 12));
         }
-        return m == Mode::kPatch && open("F_Patch") && offset < 43;
+        if (offset == 40 && open(WindowId::F_TMT)) return true;
+        return m == Mode::kPatch && open(WindowId::F_Patch) && offset < 43;
       case BlockId::kTmt:
-        return open("F_TMT") || (offset >= 5 && (offset - 5) % 9 == 0 && open("F_Patch"));
+        return open(WindowId::F_TMT) ||
+               (offset >= 5 && (offset - 5) % 9 == 0 && open(WindowId::F_Patch));
       case BlockId::kSplitKey:
-        return ref.repeat == e.CurSplitKey && open("G_Split");
+        // The split-key panel's grid shows every key's sample.
+        if (offset == 0 && open(WindowId::G_Partial)) return true;
+        return ref.repeat == e.CurSplitKey && open(WindowId::G_Split);
       default:
         return false;
     }
   }
   if (ref.kind == ItemKind::kRhythm) {
     if (ref.block == BlockId::kCommon) {
-      return open("RR_ComOut") ||
-             (m == Mode::kPerformance && (open("N_Rhythm") || (offset == 0 && open("D_Part")))) ||
-             (m == Mode::kRhythm && open("RR_Rhythm"));
+      return open(WindowId::RR_ComOut) ||
+             (m == Mode::kPerformance &&
+              (open(WindowId::N_Rhythm) || (offset == 0 && open(WindowId::D_Part)))) ||
+             (m == Mode::kRhythm && open(WindowId::RR_Rhythm));
     }
     if (ref.block != BlockId::kRhythmTone) return false;
     // The rhythm window's key list shows every key's name.
-    if (offset == 0 && m == Mode::kRhythm && open("RR_Rhythm")) return true;
+    if (offset == 0 && m == Mode::kRhythm && open(WindowId::RR_Rhythm)) return true;
+    // The rhythm parameter mix shows one parameter of sixteen keys.
+    if (offset >= 13 && open(WindowId::R_pMix)) return true;
     if (ref.repeat != e.CurRhythmKey) return false;
-    return open(row->window) || (m == Mode::kRhythm && open("R_Tone")) ||
-           (m == Mode::kPerformance && offset == 0 && open("N_Rhythm")) ||
-           (between(offset, 33, 148) && open("MixerR"));
+    return open(row->window) || (m == Mode::kRhythm && open(WindowId::R_Tone)) ||
+           (m == Mode::kPerformance && offset == 0 && open(WindowId::N_Rhythm)) ||
+           (between(offset, 33, 148) && open(WindowId::MixerR));
   }
   if (ref.kind == ItemKind::kPerformance) {
     switch (ref.block) {
       case BlockId::kCommon:
-        return open(row->window) || (between(offset, 48, 52) && open("D_MFXsource"));
+        return open(row->window) || (between(offset, 48, 52) && open(WindowId::D_MFXsource));
       case BlockId::kMidiChannel:
-        return open("D_Midi");
+        return open(WindowId::D_Midi);
       case BlockId::kPart:
-        return open("D_Part") || open("MixerP") ||
-               ((offset == 1 || offset == 23 || offset == 24) && open("D_Zones"));
+        return open(WindowId::D_Part) || open(WindowId::MixerP) ||
+               ((offset == 1 || offset == 23 || offset == 24) && open(WindowId::D_Zones));
       default:
         return false;
     }
@@ -309,7 +379,7 @@ void ParamEditor::followUp(const BlockRef& ref, int offset, int value) {
     if (between(ref.index, 0, kTemporaryIndex)) {
       session_.patchType[static_cast<std::size_t>(ref.index)] = value;
     }
-    if (mode() == Mode::kPatch && open("F_Patch")) ShowPatchType(value != 0);
+    if (mode() == Mode::kPatch && open(WindowId::F_Patch)) ShowPatchType(value != 0);
     return;
   }
   const bool tone = ref.kind == ItemKind::kPatch && ref.block == BlockId::kTone;
@@ -325,7 +395,7 @@ void ParamEditor::followUp(const BlockRef& ref, int offset, int value) {
     if (offset < 51) e.MfxSource[static_cast<std::size_t>(offset - 48)] = value;
     if (offset == 51) e.ChorusSource = value;
     if (offset == 52) e.ReverbSource = value;
-    if (offset < 51 || !open("D_Perform")) return;
+    if (offset < 51 || !open(WindowId::D_Perform)) return;
     // The chorus or reverb type of the source's block: the performance's, else the part's
     // rhythm set or patch.
     const BlockId block = offset == 51 ? BlockId::kChorus : BlockId::kReverb;
@@ -412,7 +482,7 @@ void ParamEditor::SetName(const BlockRef& ref, std::string_view text) {
 // Shows the rows of a block from the image: those in [first, last], or, with ownedBy, the rows
 // `window` owns.
 void ParamEditor::fillBlock(const BlockRef& ref, int first, int last, bool ownedBy,
-                            std::string_view window) {
+                            WindowId window) {
   const ParamTable* t = paramTable(ref);
   if (t == nullptr || !locate(ref)) return;
   for (const ParamRow& row : t->rows) {
@@ -429,17 +499,27 @@ void ParamEditor::fillBlock(const BlockRef& ref, int first, int last, bool owned
   }
 }
 
-void ParamEditor::fillWindow(std::string_view window) {
+bool ParamEditor::fills(WindowId window, Layout layout, BlockId block, int offset) const {
+  for (const Overview& o : kOverviews) {
+    if (o.window == window)
+      return o.layout == layout && o.block == block && between(offset, o.first, o.last);
+  }
+  const ParamTable* t = paramTable(layout, block);
+  const ParamRow* row =
+      t != nullptr && offset >= 0 ? t->rowStarting(static_cast<std::size_t>(offset)) : nullptr;
+  return row != nullptr && row->window == window;
+}
+
+void ParamEditor::fillWindow(WindowId window) {
   Populate populating(session_);
   const EditContext& e = session_.edit;
-  if (window == "D_Part") {
+  if (window == WindowId::D_Part) {
     for (int p = 0; p < 32; ++p) ShowPart(p);
     return;
   }
-  if (window == "D_Reserv") {
+  if (window == WindowId::D_Reserv) {
     fillBlock(perfBlock(BlockId::kCommon), 0, 0, true, window);
-    session_.views().windowAction(
-        WindowAction(Action::kReserveCaption, 0, 0, 0, voiceReserveCaption()));
+    session_.views().windowAction(action::ReserveCaption{voiceReserveCaption()});
     return;
   }
   for (const Overview& o : kOverviews) {
@@ -450,7 +530,7 @@ void ParamEditor::fillWindow(std::string_view window) {
     const BlockRef ref =
         o.layout == Layout::kPatch ? patchBlock(o.block, repeat) : rhythmBlock(o.block, repeat);
     fillBlock(ref, o.first, o.last, false, window);
-    if (window == "N_Rhythm") {
+    if (window == WindowId::N_Rhythm) {
       const BlockRef tone = rhythmBlock(BlockId::kRhythmTone, e.CurRhythmKey);
       set(tone, *paramTable(tone)->rowStarting(0), 0, 0, false);
     }
@@ -517,15 +597,14 @@ void ParamEditor::ShowPatchType(bool splitKeys) {
   Views& views = session_.views();
   const bool populating = session_.edit.Populating;
   if (!splitKeys) {
-    if (open("G_Partial"))
-      views.windowAction(WindowAction(Action::kCloseWindow, 0, 0, 0, "G_Partial"));
+    if (open(WindowId::G_Partial)) views.windowAction(action::CloseWindow{WindowId::G_Partial});
     session_.edit.CurTone = 0;
-    views.windowAction(WindowAction(Action::kPatchType, 0));
-    if (!populating) views.windowAction(WindowAction(Action::kOpenWindow, 0, 0, 0, "E_Tone"));
+    views.windowAction(action::PatchType{false});
+    if (!populating) views.windowAction(action::OpenWindow{WindowId::E_Tone});
   } else {
-    if (open("E_Tone")) views.windowAction(WindowAction(Action::kCloseWindow, 0, 0, 0, "E_Tone"));
-    if (!populating) views.windowAction(WindowAction(Action::kOpenWindow, 0, 0, 0, "G_Partial"));
-    views.windowAction(WindowAction(Action::kPatchType, 1));
+    if (open(WindowId::E_Tone)) views.windowAction(action::CloseWindow{WindowId::E_Tone});
+    if (!populating) views.windowAction(action::OpenWindow{WindowId::G_Partial});
+    views.windowAction(action::PatchType{true});
   }
 }
 
@@ -578,7 +657,8 @@ void ParamEditor::SetPerfMidiPar(int index, int value) {
 
 void ParamEditor::ShowMidiChannel(int channel) {
   Populate populating(session_);
-  if (open("D_Midi")) fillBlock(perfBlock(BlockId::kMidiChannel, channel), 0, 11, false, {});
+  if (open(WindowId::D_Midi))
+    fillBlock(perfBlock(BlockId::kMidiChannel, channel), 0, 11, false, WindowId::kNone);
 }
 
 void ParamEditor::SetPartPar(int part, int offset, int value) {
@@ -673,7 +753,7 @@ void ParamEditor::DecodePartPatch(int part, int msb, int lsb, int program) {
       break;
   }
   f.bankText = text;
-  if (open("D_Part")) ShowPartPatch(part, text);
+  if (open(WindowId::D_Part)) ShowPartPatch(part, text);
 }
 
 void ParamEditor::ShowPartPatch(int part, std::string_view bankText) {
@@ -688,7 +768,7 @@ void ParamEditor::ShowPartPatch(int part, std::string_view bankText) {
   f.cells[3] = f.isRhythm ? std::string("RHYTHM")
                           : std::string(s.CategoryNames.at(catalogue_->patchCategory(row, f.bank)));
   f.cells[4] = s.KindTexts.at(f.isRhythm ? 1 : 0);
-  session_.views().windowAction(WindowAction(Action::kPartPatch, part));
+  session_.views().windowAction(action::PartPatch{part});
 }
 
 void ParamEditor::ShowPart(int part) {
@@ -754,21 +834,21 @@ void ParamEditor::ShowPatchCommon(int item) {
       }
     }
     presentRange(ref, {0, 12, 13});
-  } else if (open("F_Patch")) {
+  } else if (open(WindowId::F_Patch)) {
     presentRange(ref, {0,  12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
                        27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42});
   }
-  if (open("F_ComOut")) fillWindow("F_ComOut");
-  if (open("F_PchMatrix")) fillWindow("F_PchMatrix");
+  if (open(WindowId::F_ComOut)) fillWindow(WindowId::F_ComOut);
+  if (open(WindowId::F_PchMatrix)) fillWindow(WindowId::F_PchMatrix);
 }
 
 void ParamEditor::ShowTmt(int item) {
   if (mode() != Mode::kPerformance && item != kTemporaryIndex) return;
   Populate populating(session_);
-  if (mode() == Mode::kPatch && open("F_Patch")) {
+  if (mode() == Mode::kPatch && open(WindowId::F_Patch)) {
     presentRange({ItemKind::kPatch, item, BlockId::kTmt, 0}, {5, 14, 23, 32});
   }
-  if (open("F_TMT")) fillWindow("F_TMT");
+  if (open(WindowId::F_TMT)) fillWindow(WindowId::F_TMT);
 }
 
 void ParamEditor::ShowTone(int item, int tone) {
@@ -777,12 +857,12 @@ void ParamEditor::ShowTone(int item, int tone) {
   if (!locate(ref)) return;
   Populate populating(session_);
   if (mode() == Mode::kPerformance) {
-    if (open("N_Patch")) session_.views().blockArrived(ref, Refresh::kWave);
-  } else if (mode() == Mode::kPatch && open("E_Tone")) {
+    if (open(WindowId::N_Patch)) session_.views().blockArrived(ref, Refresh::kWave);
+  } else if (mode() == Mode::kPatch && open(WindowId::E_Tone)) {
     session_.edit.CurTone = tone;
-    fillWindow("E_Tone");
+    fillWindow(WindowId::E_Tone);
   }
-  for (std::string_view w : kToneWindows) {
+  for (WindowId w : kToneWindows) {
     if (open(w)) fillWindow(w);
   }
 }
@@ -790,7 +870,9 @@ void ParamEditor::ShowTone(int item, int tone) {
 void ParamEditor::ShowSplitKey(int item, int key) {
   if (mode() != Mode::kPerformance && item != kTemporaryIndex) return;
   Populate populating(session_);
-  if (open("G_Split") && key == session_.edit.CurSplitKey) fillWindow("G_Split");
+  if (open(WindowId::G_Partial))
+    presentRange({ItemKind::kPatch, item, BlockId::kSplitKey, key}, {0});
+  if (open(WindowId::G_Split) && key == session_.edit.CurSplitKey) fillWindow(WindowId::G_Split);
 }
 
 void ParamEditor::ShowRhythmCommon(int item) {
@@ -798,26 +880,32 @@ void ParamEditor::ShowRhythmCommon(int item) {
   if (!locate(ref) || mode() == Mode::kPatch) return;
   Populate populating(session_);
   if (mode() == Mode::kPerformance) {
-    if (open("D_Part")) presentRange(ref, {0});
-    if (open("N_Rhythm")) fillWindow("N_Rhythm");
-  } else if (open("RR_Rhythm")) {
+    if (open(WindowId::D_Part)) presentRange(ref, {0});
+    if (open(WindowId::N_Rhythm)) fillWindow(WindowId::N_Rhythm);
+  } else if (open(WindowId::RR_Rhythm)) {
     presentRange(ref, {0, 12, 14, 13, 17, 16});
   }
-  if (open("RR_ComOut")) fillWindow("RR_ComOut");
+  if (open(WindowId::RR_ComOut)) fillWindow(WindowId::RR_ComOut);
 }
 
 void ParamEditor::ShowRhyTone(int item, int key) {
   const BlockRef ref{ItemKind::kRhythm, item, BlockId::kRhythmTone, key};
   if (!locate(ref) || mode() == Mode::kPatch) return;
   Populate populating(session_);
-  if (mode() == Mode::kRhythm && open("RR_Rhythm")) presentRange(ref, {0});
+  if (mode() == Mode::kRhythm && open(WindowId::RR_Rhythm)) presentRange(ref, {0});
+  if (open(WindowId::R_pMix)) {
+    // The parameter mix shows any key's parameters.
+    for (const ParamRow& row : paramTable(ref)->rows) {
+      if (row.offset >= 13 && row.stored) present(ref, row, row.offset, valueAt(ref, row.offset));
+    }
+  }
   if (key != session_.edit.CurRhythmKey) return;
-  if (mode() == Mode::kPerformance && open("N_Rhythm")) {
+  if (mode() == Mode::kPerformance && open(WindowId::N_Rhythm)) {
     presentRange(ref, {0});
     session_.views().blockArrived(ref, Refresh::kWave);
   }
-  if (mode() == Mode::kRhythm && open("R_Tone")) fillWindow("R_Tone");
-  for (std::string_view w : kRhyToneWindows) {
+  if (mode() == Mode::kRhythm && open(WindowId::R_Tone)) fillWindow(WindowId::R_Tone);
+  for (WindowId w : kRhyToneWindows) {
     if (open(w)) fillWindow(w);
   }
 }
@@ -826,7 +914,7 @@ void ParamEditor::ShowPerformance() {
   const BlockRef ref = perfBlock(BlockId::kCommon);
   Populate populating(session_);
   presentRange(ref, {0, 12, 13, 14, 15});
-  if (open("D_Reserv")) fillWindow("D_Reserv");
+  if (open(WindowId::D_Reserv)) fillWindow(WindowId::D_Reserv);
   for (int n = 48; n <= 52; ++n)
     set(ref, *paramTable(ref)->rowStarting(static_cast<std::size_t>(n)), n, valueAt(ref, n), false);
 }
@@ -883,7 +971,7 @@ void ParamEditor::applyChange(const Address& address, std::span<const Byte> data
   // A change of the effect block being edited goes to its display, from its offset on.
   if (effect && effects_.applyChange(ref, at->offset, data)) return;
   const ParamTable* t = paramTable(ref);
-  if (t == nullptr || !isShownItem(ref)) {
+  if (t == nullptr || !(isShownItem(ref) || shownBeside(ref))) {
     const auto stored = writeAtAddress(session_.images, address, data);
     // The effect blocks' windows redraw from the image.
     if (stored && t == nullptr) session_.views().blockArrived(ref, Refresh::kBlock);
@@ -894,7 +982,8 @@ void ParamEditor::applyChange(const Address& address, std::span<const Byte> data
   // again once it is applied.
   const bool rhythmTone = ref.block == BlockId::kRhythmTone;
   const bool currentTone =
-      rhythmTone || (ref.block == BlockId::kTone && ref.repeat == session_.edit.CurTone);
+      isShownItem(ref) &&
+      (rhythmTone || (ref.block == BlockId::kTone && ref.repeat == session_.edit.CurTone));
   std::array<bool, kEnvelopeKinds> envelopes{};
   std::size_t i = 0;
   while (i < data.size()) {
@@ -927,8 +1016,7 @@ void ParamEditor::applyChange(const Address& address, std::span<const Byte> data
   }
   if (waves) session_.views().blockArrived(ref, Refresh::kWave);
   for (std::size_t k = 0; k < envelopes.size(); ++k) {
-    if (envelopes[k])
-      session_.views().windowAction(WindowAction(Action::kEnvelope, static_cast<int>(k)));
+    if (envelopes[k]) session_.views().windowAction(action::Envelope{static_cast<int>(k)});
   }
 }
 

@@ -90,7 +90,9 @@ class ParamEditor final : public ParameterSink {
   void SetName(const BlockRef& ref, std::string_view text);
   // Sets every parameter a window shows from the image with Populating on (its Set_Form):
   // the window's controls are moved and nothing is written or sent.
-  void fillWindow(std::string_view window);
+  void fillWindow(WindowId window);
+  // Whether fillWindow fills this row for the window (its rows, or its stretch of a block).
+  bool fills(WindowId window, Layout layout, BlockId block, int offset) const;
 
   // Shows a value as the parameter's set operation shows it, with Populating on: the open
   // windows that show it get the value and its text; nothing is written or sent.
@@ -120,10 +122,20 @@ class ParamEditor final : public ParameterSink {
   // the rhythm set). Every envelope time or level of that tone that passes the door, a window
   // filling itself included, is written into it.
   const EnvelopeStore& envelopes() const { return envelopes_; }
+  // The pictures of an envelope are drawn again from the store (a slider of an envelope
+  // window released, a handle dropped).
+  void ShowEnvelope(EnvelopeKind kind);
 
   // The value of a parameter as stored (nibbles joined), and its text.
   int valueAt(const BlockRef& ref, int offset) const;
   std::string textOf(const BlockRef& ref, int offset, int value) const;
+
+  // ---- The edit context's selectors, set in one place: CurTone (0-3), CurSplitKey (0-87),
+  // CurRhythmKey (0-87), CurPart (0-31) or the current rhythm wave (0-3). The windows are told
+  // (action::EditContextChanged) and those that show the selected repeat bind and fill again.
+  // A value out of range changes nothing.
+  void select(Selector which, int value);
+  int selected(Selector which) const;
 
   // ---- The block being edited: the item EditMode and CurPart select.
   BlockRef patchBlock(BlockId block, int repeat = 0) const;
@@ -194,11 +206,12 @@ class ParamEditor final : public ParameterSink {
   void followUp(const BlockRef& ref, int offset, int value);
   void store(const BlockRef& ref, const ParamRow& row, int offset, int value);
   void send(const BlockRef& ref, int offset, std::span<const Byte> bytes);
-  void fillBlock(const BlockRef& ref, int first, int last, bool ownedBy, std::string_view window);
+  void fillBlock(const BlockRef& ref, int first, int last, bool ownedBy, WindowId window);
   void presentRange(const BlockRef& ref, std::initializer_list<int> offsets);
   bool isShownItem(const BlockRef& ref) const;
+  bool shownBeside(const BlockRef& ref) const;
   void onBlockArrived(const BlockRef& ref);
-  bool open(std::string_view window) const;
+  bool open(WindowId window) const;
   Mode mode() const { return session_.edit.EditMode; }
 
   Engine& engine_;

@@ -11,6 +11,7 @@ using L = TextList;
 using C = Control;
 using E = Encoding;
 using P = Pictures;
+using W = WindowId;
 
 // A row: offset, name, range and display rule; the builders add the window and control.
 constexpr ParamRow row(int offset, std::string_view name, int min, int max, Display display,
@@ -51,44 +52,45 @@ constexpr auto repeat(const std::array<ParamRow, N>& group, int times, int strid
 // Patch tone (137 bytes, tones 0-3). Names are the tone mixer's row names; captions the tool
 // windows' labels.
 
-constexpr auto tp(const ParamRow& r, std::string_view window) {
+constexpr auto tp(const ParamRow& r, WindowId window) {
   return r.in(window, "TP", C::kSlider);
 }
 
 constexpr auto kToneHead = std::to_array<ParamRow>({
-    tp(row(0, "Level", 0, 127, D::kNumber), "E_TonePar").as(C::kVSlider),
-    tp(row(1, "Coarse Tune", 16, 112, D::kCentre64), "E_TonePar"),
-    tp(row(2, "Fine Tune", 14, 114, D::kCentre64), "E_TonePar"),
-    tp(row(3, "Random Pitch Dph", 0, 30, D::kPitchDepth), "E_TonePar").cap("Random Pitch Depth"),
-    tp(row(4, "Pan", 0, 127, D::kPan), "E_TonePar"),
-    tp(row(5, "Pan Keyfollow", 54, 74, D::kKeyfollow), "E_TonePar").cap("Tone Pan Keyfollow"),
-    tp(row(6, "Random Pan Dph", 0, 63, D::kNumber), "E_TonePar").cap("Random Pan Depth"),
-    tp(row(7, "Alt Pan Depth", 1, 127, D::kPan), "E_TonePar").cap("Alternate Pan Depth"),
-    tp(row(8, "Envelope Mode", 0, 1, D::kList, L::kEnvModeTexts), "E_TonePar").cap("Tone Env Mode"),
-    tp(row(9, "Delay Mode", 0, 3, D::kList, L::kDelayModeTexts), "E_TonePar")
+    tp(row(0, "Level", 0, 127, D::kNumber), W::E_TonePar).as(C::kVSlider),
+    tp(row(1, "Coarse Tune", 16, 112, D::kCentre64), W::E_TonePar),
+    tp(row(2, "Fine Tune", 14, 114, D::kCentre64), W::E_TonePar),
+    tp(row(3, "Random Pitch Dph", 0, 30, D::kPitchDepth), W::E_TonePar).cap("Random Pitch Depth"),
+    tp(row(4, "Pan", 0, 127, D::kPan), W::E_TonePar),
+    tp(row(5, "Pan Keyfollow", 54, 74, D::kKeyfollow), W::E_TonePar).cap("Tone Pan Keyfollow"),
+    tp(row(6, "Random Pan Dph", 0, 63, D::kNumber), W::E_TonePar).cap("Random Pan Depth"),
+    tp(row(7, "Alt Pan Depth", 1, 127, D::kPan), W::E_TonePar).cap("Alternate Pan Depth"),
+    tp(row(8, "Envelope Mode", 0, 1, D::kList, L::kEnvModeTexts), W::E_TonePar)
+        .cap("Tone Env Mode"),
+    tp(row(9, "Delay Mode", 0, 3, D::kList, L::kDelayModeTexts), W::E_TonePar)
         .cap("Tone Delay Mode")
         .popup("ToneDly"),
-    tp(row(10, "Delay Time", 0, 149, D::kSync), "E_TonePar")
+    tp(row(10, "Delay Time", 0, 149, D::kSync), W::E_TonePar)
         .cap("Tone Delay Time")
         .enc(E::kTwoNibbles),
-    tp(row(12, "Dry Send Level", 0, 127, D::kNumber), "E_Send"),
-    tp(row(13, "Chorus Send MFX", 0, 127, D::kNumber), "E_Send").cap("Chorus MFX"),
-    tp(row(14, "Reverb Send MFX", 0, 127, D::kNumber), "E_Send").cap("Reverb MFX"),
-    tp(row(15, "Chorus Send", 0, 127, D::kNumber), "E_Send").cap("Chorus non MFX"),
-    tp(row(16, "Reverb Send", 0, 127, D::kNumber), "E_Send").cap("Reverb non MFX"),
-    tp(row(17, "Output Assign", 0, 12, D::kList, L::kOutputTexts), "E_TonePar").popup("OutAss"),
-    tp(row(18, "Receive Bender", 0, 1, D::kList, L::kSwitchTexts), "E_Send").cap("Bender"),
-    tp(row(19, "Receive Express", 0, 1, D::kList, L::kSwitchTexts), "E_Send").cap("Expression"),
+    tp(row(12, "Dry Send Level", 0, 127, D::kNumber), W::E_Send),
+    tp(row(13, "Chorus Send MFX", 0, 127, D::kNumber), W::E_Send).cap("Chorus MFX"),
+    tp(row(14, "Reverb Send MFX", 0, 127, D::kNumber), W::E_Send).cap("Reverb MFX"),
+    tp(row(15, "Chorus Send", 0, 127, D::kNumber), W::E_Send).cap("Chorus non MFX"),
+    tp(row(16, "Reverb Send", 0, 127, D::kNumber), W::E_Send).cap("Reverb non MFX"),
+    tp(row(17, "Output Assign", 0, 12, D::kList, L::kOutputTexts), W::E_TonePar).popup("OutAss"),
+    tp(row(18, "Receive Bender", 0, 1, D::kList, L::kSwitchTexts), W::E_Send).cap("Bender"),
+    tp(row(19, "Receive Express", 0, 1, D::kList, L::kSwitchTexts), W::E_Send).cap("Expression"),
 });
 
 constexpr auto kToneReceive = std::to_array<ParamRow>({
-    tp(row(20, "Receive Hold-1", 0, 1, D::kList, L::kSwitchTexts), "E_Send").cap("Hold-1"),
-    tp(row(21, "Receive Pan Mode", 0, 1, D::kList, L::kPanModeTexts), "E_Send").cap("Pan Mode"),
-    tp(row(22, "Redumper Sw.", 0, 1, D::kList, L::kSwitchTexts), "E_Send"),
+    tp(row(20, "Receive Hold-1", 0, 1, D::kList, L::kSwitchTexts), W::E_Send).cap("Hold-1"),
+    tp(row(21, "Receive Pan Mode", 0, 1, D::kList, L::kPanModeTexts), W::E_Send).cap("Pan Mode"),
+    tp(row(22, "Redumper Sw.", 0, 1, D::kList, L::kSwitchTexts), W::E_Send),
 });
 
 constexpr auto cs(int offset, std::string_view name, std::string_view caption) {
-  return tp(row(offset, name, 0, 2, D::kList, L::kSwitchTexts), "E_CntSw").cap(caption);
+  return tp(row(offset, name, 0, 2, D::kList, L::kSwitchTexts), W::E_CntSw).cap(caption);
 }
 constexpr auto kToneControlSwitches = std::to_array<ParamRow>({
     cs(23, "Cont. 1 Sw. 1", "Switch 1"),
@@ -111,110 +113,110 @@ constexpr auto kToneControlSwitches = std::to_array<ParamRow>({
 
 // The wave fields: set by the wave selection, never by a set operation (except the group type).
 constexpr auto kToneWave = std::to_array<ParamRow>({
-    row(39, "Wave Group Type", 0, 3, D::kNone).in("W_WaveSel", "", C::kNone),
+    row(39, "Wave Group Type", 0, 3, D::kNone).in(W::W_WaveSel, "TP", C::kWave),
     row(40, "Wave Group ID", 0, 65535, D::kNone)
-        .in("W_WaveSel", "", C::kNone)
+        .in(W::W_WaveSel, "TP", C::kWave)
         .enc(E::kFourNibbles)
         .notStored(),
     row(44, "Wave Number L", 0, 65535, D::kNone)
-        .in("W_WaveSel", "TP", C::kWave)
+        .in(W::W_WaveSel, "TP", C::kWave)
         .enc(E::kFourNibbles)
         .notStored(),
     row(48, "Wave Number R", 0, 65535, D::kNone)
-        .in("W_WaveSel", "TP", C::kWave)
+        .in(W::W_WaveSel, "TP", C::kWave)
         .enc(E::kFourNibbles)
         .notStored(),
 });
 
 constexpr auto kToneWaveParams = std::to_array<ParamRow>({
-    tp(row(52, "Wave Gain", 0, 3, D::kList, L::kGainTexts), "E_TonePar"),
-    tp(row(53, "Wave FXM Sw.", 0, 1, D::kList, L::kSwitchTexts), "E_TonePar")
+    tp(row(52, "Wave Gain", 0, 3, D::kList, L::kGainTexts), W::E_TonePar),
+    tp(row(53, "Wave FXM Sw.", 0, 1, D::kList, L::kSwitchTexts), W::E_TonePar)
         .cap("Wave FXM Switch"),
-    tp(row(54, "Wave FXM Color", 0, 3, D::kPlusOne), "E_TonePar"),
-    tp(row(55, "Wave FXM Depth", 0, 16, D::kNumber), "E_TonePar"),
-    tp(row(56, "Wave Tempo Sync", 0, 1, D::kList, L::kSwitchTexts), "E_TonePar"),
-    tp(row(57, "Wave Pitch KFollow", 44, 84, D::kKeyfollow), "E_TonePar")
+    tp(row(54, "Wave FXM Color", 0, 3, D::kPlusOne), W::E_TonePar),
+    tp(row(55, "Wave FXM Depth", 0, 16, D::kNumber), W::E_TonePar),
+    tp(row(56, "Wave Tempo Sync", 0, 1, D::kList, L::kSwitchTexts), W::E_TonePar),
+    tp(row(57, "Wave Pitch KFollow", 44, 84, D::kKeyfollow), W::E_TonePar)
         .cap("Wave Pitch Keyfollow"),
 });
 
 constexpr auto kTonePitch = std::to_array<ParamRow>({
-    tp(row(58, "Pitch Env Depth", 52, 76, D::kCentre64), "E_PIT").cap("Env Depth"),
-    tp(row(59, "Pitch Env Vel Sens", 1, 127, D::kCentre64), "E_PIT").cap("Velocity Sens"),
-    tp(row(60, "Pitch Env Tm1 V.Sens", 1, 127, D::kCentre64), "E_PIT").cap("Time 1 Vel Sen"),
-    tp(row(61, "Pitch Env Tm4 V.Sens", 1, 127, D::kCentre64), "E_PIT").cap("Time 4 Vel Sen"),
-    tp(row(62, "Pitch Env Time Keyfw", 54, 74, D::kKeyfollow), "E_PIT").cap("Time Keyfollow"),
-    tp(row(63, "Pitch Env Time 1", 0, 127, D::kNumber), "E_PIT").cap("Tm 1"),
-    tp(row(64, "Pitch Env Time 2", 0, 127, D::kNumber), "E_PIT").cap("Tm 2"),
-    tp(row(65, "Pitch Env Time 3", 0, 127, D::kNumber), "E_PIT").cap("Tm 3"),
-    tp(row(66, "Pitch Env Time 4", 0, 127, D::kNumber), "E_PIT").cap("Tm 4"),
-    tp(row(67, "Pitch Env Level 0", 1, 127, D::kCentre64), "E_PIT").cap("Lv 0").as(C::kVSlider),
-    tp(row(68, "Pitch Env Level 1", 1, 127, D::kCentre64), "E_PIT").cap("Lv 1").as(C::kVSlider),
-    tp(row(69, "Pitch Env Level 2", 1, 127, D::kCentre64), "E_PIT").cap("Lv 2").as(C::kVSlider),
-    tp(row(70, "Pitch Env Level 3", 1, 127, D::kCentre64), "E_PIT").cap("Lv 3").as(C::kVSlider),
-    tp(row(71, "Pitch Env Level 4", 1, 127, D::kCentre64), "E_PIT").cap("Lv 4").as(C::kVSlider),
+    tp(row(58, "Pitch Env Depth", 52, 76, D::kCentre64), W::E_PIT).cap("Env Depth"),
+    tp(row(59, "Pitch Env Vel Sens", 1, 127, D::kCentre64), W::E_PIT).cap("Velocity Sens"),
+    tp(row(60, "Pitch Env Tm1 V.Sens", 1, 127, D::kCentre64), W::E_PIT).cap("Time 1 Vel Sen"),
+    tp(row(61, "Pitch Env Tm4 V.Sens", 1, 127, D::kCentre64), W::E_PIT).cap("Time 4 Vel Sen"),
+    tp(row(62, "Pitch Env Time Keyfw", 54, 74, D::kKeyfollow), W::E_PIT).cap("Time Keyfollow"),
+    tp(row(63, "Pitch Env Time 1", 0, 127, D::kNumber), W::E_PIT).cap("Tm 1"),
+    tp(row(64, "Pitch Env Time 2", 0, 127, D::kNumber), W::E_PIT).cap("Tm 2"),
+    tp(row(65, "Pitch Env Time 3", 0, 127, D::kNumber), W::E_PIT).cap("Tm 3"),
+    tp(row(66, "Pitch Env Time 4", 0, 127, D::kNumber), W::E_PIT).cap("Tm 4"),
+    tp(row(67, "Pitch Env Level 0", 1, 127, D::kCentre64), W::E_PIT).cap("Lv 0").as(C::kVSlider),
+    tp(row(68, "Pitch Env Level 1", 1, 127, D::kCentre64), W::E_PIT).cap("Lv 1").as(C::kVSlider),
+    tp(row(69, "Pitch Env Level 2", 1, 127, D::kCentre64), W::E_PIT).cap("Lv 2").as(C::kVSlider),
+    tp(row(70, "Pitch Env Level 3", 1, 127, D::kCentre64), W::E_PIT).cap("Lv 3").as(C::kVSlider),
+    tp(row(71, "Pitch Env Level 4", 1, 127, D::kCentre64), W::E_PIT).cap("Lv 4").as(C::kVSlider),
 });
 
 constexpr auto kToneTvf = std::to_array<ParamRow>({
-    tp(row(72, "TVF Filter Type", 0, 6, D::kList, L::kFilterTexts), "E_TVF")
+    tp(row(72, "TVF Filter Type", 0, 6, D::kList, L::kFilterTexts), W::E_TVF)
         .cap("Filter Type")
         .popup("Ftype"),
-    tp(row(73, "TVF Cutoff Freq", 0, 127, D::kNumber), "E_TVF").cap("Frequency"),
-    tp(row(74, "TVF Cutoff Keyfw", 44, 84, D::kKeyfollow), "E_TVF").cap("Keyfollow"),
-    tp(row(75, "TVF Cutoff Vel Curv", 0, 7, D::kFix), "E_TVF").cap("Velocity Curve"),
-    tp(row(76, "TVF Cutoff Vel Sens", 1, 127, D::kCentre64), "E_TVF").cap("Velocity Sens"),
-    tp(row(77, "TVF Resonance", 0, 127, D::kNumber), "E_TVF").cap("Resonance"),
-    tp(row(78, "TVF Reson Vel Sens", 1, 127, D::kCentre64), "E_TVF").cap("Res. Vel Sens"),
-    tp(row(79, "TVF Env Depth", 1, 127, D::kCentre64), "E_TVF").cap("Env Depth"),
-    tp(row(80, "TVF Env Vel Curve", 0, 7, D::kFix), "E_TVF").cap("Velocity Curve"),
-    tp(row(81, "TVF Env Vel Sens", 1, 127, D::kCentre64), "E_TVF").cap("Velocity Sens"),
-    tp(row(82, "TVF Env Tm1 Vel Sens", 1, 127, D::kCentre64), "E_TVF").cap("Time 1 Vel Sen"),
-    tp(row(83, "TVF Env Tm4 Vel Sens", 1, 127, D::kCentre64), "E_TVF").cap("Time 4 Vel Sen"),
-    tp(row(84, "TVF Env Time Keyfw", 54, 74, D::kKeyfollow), "E_TVF").cap("Time Keyfollow"),
-    tp(row(85, "TVF Env Time 1", 0, 127, D::kNumber), "E_TVF").cap("Tm 1"),
-    tp(row(86, "TVF Env Time 2", 0, 127, D::kNumber), "E_TVF").cap("Tm 2"),
-    tp(row(87, "TVF Env Time 3", 0, 127, D::kNumber), "E_TVF").cap("Tm 3"),
-    tp(row(88, "TVF Env Time 4", 0, 127, D::kNumber), "E_TVF").cap("Tm 4"),
-    tp(row(89, "TVF Env Level 0", 0, 127, D::kNumber), "E_TVF").cap("Lv 0").as(C::kVSlider),
-    tp(row(90, "TVF Env Level 1", 0, 127, D::kNumber), "E_TVF").cap("Lv 1").as(C::kVSlider),
-    tp(row(91, "TVF Env Level 2", 0, 127, D::kNumber), "E_TVF").cap("Lv 2").as(C::kVSlider),
-    tp(row(92, "TVF Env Level 3", 0, 127, D::kNumber), "E_TVF").cap("Lv 3").as(C::kVSlider),
-    tp(row(93, "TVF Env Level 4", 0, 127, D::kNumber), "E_TVF").cap("Lv 4").as(C::kVSlider),
+    tp(row(73, "TVF Cutoff Freq", 0, 127, D::kNumber), W::E_TVF).cap("Frequency"),
+    tp(row(74, "TVF Cutoff Keyfw", 44, 84, D::kKeyfollow), W::E_TVF).cap("Keyfollow"),
+    tp(row(75, "TVF Cutoff Vel Curv", 0, 7, D::kFix), W::E_TVF).cap("Velocity Curve"),
+    tp(row(76, "TVF Cutoff Vel Sens", 1, 127, D::kCentre64), W::E_TVF).cap("Velocity Sens"),
+    tp(row(77, "TVF Resonance", 0, 127, D::kNumber), W::E_TVF).cap("Resonance"),
+    tp(row(78, "TVF Reson Vel Sens", 1, 127, D::kCentre64), W::E_TVF).cap("Res. Vel Sens"),
+    tp(row(79, "TVF Env Depth", 1, 127, D::kCentre64), W::E_TVF).cap("Env Depth"),
+    tp(row(80, "TVF Env Vel Curve", 0, 7, D::kFix), W::E_TVF).cap("Velocity Curve"),
+    tp(row(81, "TVF Env Vel Sens", 1, 127, D::kCentre64), W::E_TVF).cap("Velocity Sens"),
+    tp(row(82, "TVF Env Tm1 Vel Sens", 1, 127, D::kCentre64), W::E_TVF).cap("Time 1 Vel Sen"),
+    tp(row(83, "TVF Env Tm4 Vel Sens", 1, 127, D::kCentre64), W::E_TVF).cap("Time 4 Vel Sen"),
+    tp(row(84, "TVF Env Time Keyfw", 54, 74, D::kKeyfollow), W::E_TVF).cap("Time Keyfollow"),
+    tp(row(85, "TVF Env Time 1", 0, 127, D::kNumber), W::E_TVF).cap("Tm 1"),
+    tp(row(86, "TVF Env Time 2", 0, 127, D::kNumber), W::E_TVF).cap("Tm 2"),
+    tp(row(87, "TVF Env Time 3", 0, 127, D::kNumber), W::E_TVF).cap("Tm 3"),
+    tp(row(88, "TVF Env Time 4", 0, 127, D::kNumber), W::E_TVF).cap("Tm 4"),
+    tp(row(89, "TVF Env Level 0", 0, 127, D::kNumber), W::E_TVF).cap("Lv 0").as(C::kVSlider),
+    tp(row(90, "TVF Env Level 1", 0, 127, D::kNumber), W::E_TVF).cap("Lv 1").as(C::kVSlider),
+    tp(row(91, "TVF Env Level 2", 0, 127, D::kNumber), W::E_TVF).cap("Lv 2").as(C::kVSlider),
+    tp(row(92, "TVF Env Level 3", 0, 127, D::kNumber), W::E_TVF).cap("Lv 3").as(C::kVSlider),
+    tp(row(93, "TVF Env Level 4", 0, 127, D::kNumber), W::E_TVF).cap("Lv 4").as(C::kVSlider),
 });
 
 constexpr auto kToneTva = std::to_array<ParamRow>({
-    tp(row(94, "Bias Level", 54, 74, D::kKeyfollow), "E_TVA"),
-    tp(row(95, "Bias Position", 0, 127, D::kNote), "E_TVA"),
-    tp(row(96, "Bias Direction", 0, 3, D::kList, L::kBiasDirTexts), "E_TVA").popup("Bias"),
-    tp(row(97, "TVA Level Vel Curve", 0, 7, D::kFix), "E_TVA").cap("Level Vel. Curve"),
-    tp(row(98, "TVA Level Vel Sens", 1, 127, D::kCentre64), "E_TVA").cap("Level Vel Sens"),
-    tp(row(99, "TVA Env Tm1 Vel Sens", 1, 127, D::kCentre64), "E_TVA").cap("Time 1 Vel Sen"),
-    tp(row(100, "TVA Env Tm4 Vel Sens", 1, 127, D::kCentre64), "E_TVA").cap("Time 4 Vel Sen"),
-    tp(row(101, "TVA Env Time Keyfw", 54, 74, D::kKeyfollow), "E_TVA").cap("Time Keyfollow"),
-    tp(row(102, "TVA Env Time 1", 0, 127, D::kNumber), "E_TVA").cap("Tm 1"),
-    tp(row(103, "TVA Env Time 2", 0, 127, D::kNumber), "E_TVA").cap("Tm 2"),
-    tp(row(104, "TVA Env Time 3", 0, 127, D::kNumber), "E_TVA").cap("Tm 3"),
-    tp(row(105, "TVA Env Time 4", 0, 127, D::kNumber), "E_TVA").cap("Tm 4"),
-    tp(row(106, "TVA Env Level 1", 0, 127, D::kNumber), "E_TVA").cap("Lv 1").as(C::kVSlider),
-    tp(row(107, "TVA Env Level 2", 0, 127, D::kNumber), "E_TVA").cap("Lv 2").as(C::kVSlider),
-    tp(row(108, "TVA Env Level 3", 0, 127, D::kNumber), "E_TVA").cap("Lv 3").as(C::kVSlider),
+    tp(row(94, "Bias Level", 54, 74, D::kKeyfollow), W::E_TVA),
+    tp(row(95, "Bias Position", 0, 127, D::kNote), W::E_TVA),
+    tp(row(96, "Bias Direction", 0, 3, D::kList, L::kBiasDirTexts), W::E_TVA).popup("Bias"),
+    tp(row(97, "TVA Level Vel Curve", 0, 7, D::kFix), W::E_TVA).cap("Level Vel. Curve"),
+    tp(row(98, "TVA Level Vel Sens", 1, 127, D::kCentre64), W::E_TVA).cap("Level Vel Sens"),
+    tp(row(99, "TVA Env Tm1 Vel Sens", 1, 127, D::kCentre64), W::E_TVA).cap("Time 1 Vel Sen"),
+    tp(row(100, "TVA Env Tm4 Vel Sens", 1, 127, D::kCentre64), W::E_TVA).cap("Time 4 Vel Sen"),
+    tp(row(101, "TVA Env Time Keyfw", 54, 74, D::kKeyfollow), W::E_TVA).cap("Time Keyfollow"),
+    tp(row(102, "TVA Env Time 1", 0, 127, D::kNumber), W::E_TVA).cap("Tm 1"),
+    tp(row(103, "TVA Env Time 2", 0, 127, D::kNumber), W::E_TVA).cap("Tm 2"),
+    tp(row(104, "TVA Env Time 3", 0, 127, D::kNumber), W::E_TVA).cap("Tm 3"),
+    tp(row(105, "TVA Env Time 4", 0, 127, D::kNumber), W::E_TVA).cap("Tm 4"),
+    tp(row(106, "TVA Env Level 1", 0, 127, D::kNumber), W::E_TVA).cap("Lv 1").as(C::kVSlider),
+    tp(row(107, "TVA Env Level 2", 0, 127, D::kNumber), W::E_TVA).cap("Lv 2").as(C::kVSlider),
+    tp(row(108, "TVA Env Level 3", 0, 127, D::kNumber), W::E_TVA).cap("Lv 3").as(C::kVSlider),
 });
 
 constexpr auto kToneLfo1 = std::to_array<ParamRow>({
-    tp(row(109, "LFO1 Wave Form", 0, 10, D::kList, L::kLfoWaveTexts), "E_LFO")
+    tp(row(109, "LFO1 Wave Form", 0, 10, D::kList, L::kLfoWaveTexts), W::E_LFO)
         .cap("Wave Form")
         .popup("LFOWF"),
-    tp(row(110, "LFO1 Rate", 0, 149, D::kSync), "E_LFO").cap("LFO Rate").enc(E::kTwoNibbles),
-    tp(row(112, "LFO1 Offset", 0, 4, D::kLfoOffset), "E_LFO").cap("Offset"),
-    tp(row(113, "LFO1 Rate Detune", 0, 127, D::kNumber), "E_LFO").cap("Rate Detune"),
-    tp(row(114, "LFO1 Delay Time", 0, 127, D::kNumber), "E_LFO").cap("Delay Time"),
-    tp(row(115, "LFO1 Delay Time Keyfw", 54, 74, D::kKeyfollow), "E_LFO").cap("Delay Time Keyf"),
-    tp(row(116, "LFO1 Fade Mode", 0, 3, D::kList, L::kFadeModeTexts), "E_LFO").cap("Fade Mode"),
-    tp(row(117, "LFO1 Fade Time", 0, 127, D::kNumber), "E_LFO").cap("Fade Time"),
-    tp(row(118, "LFO1 Key Trigger", 0, 1, D::kList, L::kSwitchTexts), "E_LFO").cap("Key Trigger"),
-    tp(row(119, "LFO1 Pitch Depth", 1, 127, D::kCentre64), "E_LFO").cap("Pitch Depth"),
-    tp(row(120, "LFO1 TVF Depth", 1, 127, D::kCentre64), "E_LFO").cap("TVF Depth"),
-    tp(row(121, "LFO1 TVA Depth", 1, 127, D::kCentre64), "E_LFO").cap("TVA Depth"),
-    tp(row(122, "LFO1 Pan Depth", 1, 127, D::kCentre64), "E_LFO").cap("Pan Depth"),
+    tp(row(110, "LFO1 Rate", 0, 149, D::kSync), W::E_LFO).cap("LFO Rate").enc(E::kTwoNibbles),
+    tp(row(112, "LFO1 Offset", 0, 4, D::kLfoOffset), W::E_LFO).cap("Offset"),
+    tp(row(113, "LFO1 Rate Detune", 0, 127, D::kNumber), W::E_LFO).cap("Rate Detune"),
+    tp(row(114, "LFO1 Delay Time", 0, 127, D::kNumber), W::E_LFO).cap("Delay Time"),
+    tp(row(115, "LFO1 Delay Time Keyfw", 54, 74, D::kKeyfollow), W::E_LFO).cap("Delay Time Keyf"),
+    tp(row(116, "LFO1 Fade Mode", 0, 3, D::kList, L::kFadeModeTexts), W::E_LFO).cap("Fade Mode"),
+    tp(row(117, "LFO1 Fade Time", 0, 127, D::kNumber), W::E_LFO).cap("Fade Time"),
+    tp(row(118, "LFO1 Key Trigger", 0, 1, D::kList, L::kSwitchTexts), W::E_LFO).cap("Key Trigger"),
+    tp(row(119, "LFO1 Pitch Depth", 1, 127, D::kCentre64), W::E_LFO).cap("Pitch Depth"),
+    tp(row(120, "LFO1 TVF Depth", 1, 127, D::kCentre64), W::E_LFO).cap("TVF Depth"),
+    tp(row(121, "LFO1 TVA Depth", 1, 127, D::kCentre64), W::E_LFO).cap("TVA Depth"),
+    tp(row(122, "LFO1 Pan Depth", 1, 127, D::kCentre64), W::E_LFO).cap("Pan Depth"),
 });
 
 // LFO 2 is LFO 1's layout 14 bytes on, with its own names.
@@ -240,13 +242,13 @@ constexpr auto kToneRows = join(kToneHead, kToneReceive, kToneControlSwitches, k
 // Patch common (79 bytes).
 
 constexpr auto pc(const ParamRow& r, C control = C::kSlider) {
-  return r.in("F_ComOut", "PC_Cm", control);
+  return r.in(W::F_ComOut, "PC_Cm", control);
 }
 
 constexpr auto kPatchCommonHead = std::to_array<ParamRow>({
-    row(0, "Patch Name", 0, 127, D::kName).in("F_Patch", "", C::kNameBox).enc(E::kName),
+    row(0, "Patch Name", 0, 127, D::kName).in(W::F_Patch, "", C::kNameBox).enc(E::kName),
     row(12, "Category", 0, 38, D::kList, L::kCategoryNames)
-        .in("F_Patch", "", C::kMenu)
+        .in(W::F_Patch, "", C::kMenu)
         .popup("Cat"),
     pc(row(13, "Patch Type", 0, 1, D::kList, L::kTypeTexts)).cap("Type").popup("Type"),
     pc(row(14, "Patch Level", 0, 127, D::kNumber), C::kVSlider).cap("Level"),
@@ -306,16 +308,16 @@ constexpr auto matrix() {
     ParamRow r;
     if (within == 0) {
       r = row(offset, {}, 0, 109, D::kList, L::kMatrixSourceTexts)
-              .in("F_PchMatrix", "PM", C::kMenu)
+              .in(W::F_PchMatrix, "PM", C::kMenu)
               .cap("Source");
       r.menu = "SourC";
     } else if (within % 2 == 1) {
       r = row(offset, {}, 0, 33, D::kList, L::kMatrixDestTexts)
-              .in("F_PchMatrix", "PM", C::kMenu)
+              .in(W::F_PchMatrix, "PM", C::kMenu)
               .cap("Destination");
       r.menu = "DestC";
     } else {
-      r = row(offset, {}, 1, 127, D::kNumber).in("F_PchMatrix", "PcM", C::kSlider).cap("Sense");
+      r = row(offset, {}, 1, 127, D::kNumber).in(W::F_PchMatrix, "PcM", C::kSlider).cap("Sense");
     }
     r.name = kMatrixNames[static_cast<std::size_t>(i)];
     rows[static_cast<std::size_t>(i)] = r;
@@ -329,7 +331,7 @@ constexpr auto kPatchCommonRows = join(kPatchCommonHead, matrix());
 // Tone mix table (41 bytes).
 
 constexpr auto tmt(const ParamRow& r, C control = C::kSlider) {
-  return r.in("F_TMT", "TMTF", control);
+  return r.in(W::F_TMT, "TMTF", control);
 }
 
 constexpr auto kTmtHead = std::to_array<ParamRow>({
@@ -337,7 +339,7 @@ constexpr auto kTmtHead = std::to_array<ParamRow>({
     tmt(row(1, "Booster 1 - 2", 0, 3, D::kListPlusOne, L::kGainTexts)).cap("Booster"),
     tmt(row(2, "Structure Type 3 - 4", 0, 9, D::kPlusOne)),
     tmt(row(3, "Booster 3 - 4", 0, 3, D::kListPlusOne, L::kGainTexts)).cap("Booster"),
-    row(4, "TMT Velocity Control", 0, 1, D::kPicture).in("F_TMT", "TTM", C::kPicture).pic(P::kA),
+    row(4, "TMT Velocity Control", 0, 1, D::kPicture).in(W::F_TMT, "TTM", C::kPicture).pic(P::kA),
 });
 
 // One tone's nine bytes from 5 + 9t; the key and velocity bounds are markers with the bound
@@ -360,17 +362,17 @@ constexpr auto tmtTones() {
   for (int t = 0; t < 4; ++t) {
     const int b = 5 + 9 * t;
     const std::array<ParamRow, 9> one{{
-        row(b, {}, 0, 1, D::kPicture).in("F_TMT", "TTM", C::kPicture).pic(P::kC).cap("Switch"),
-        row(b + 1, {}, 0, 127, D::kNote).in("F_TMT", "LimL", C::kKeyBound).at(2 * t).cap("Lower"),
+        row(b, {}, 0, 1, D::kPicture).in(W::F_TMT, "TTM", C::kPicture).pic(P::kC).cap("Switch"),
+        row(b + 1, {}, 0, 127, D::kNote).in(W::F_TMT, "LimL", C::kKeyBound).at(2 * t).cap("Lower"),
         row(b + 2, {}, 0, 127, D::kNote)
-            .in("F_TMT", "LimL", C::kKeyBound)
+            .in(W::F_TMT, "LimL", C::kKeyBound)
             .at(2 * t + 1)
             .cap("Upper"),
         tmt(row(b + 3, {}, 1, 127, D::kNumber)).cap("Key Fade Lower"),
         tmt(row(b + 4, {}, 1, 127, D::kNumber)).cap("Key Fade Upper"),
-        row(b + 5, {}, 0, 127, D::kNumber).in("F_TMT", "Vim", C::kVelBound).at(2 * t).cap("Lower"),
+        row(b + 5, {}, 0, 127, D::kNumber).in(W::F_TMT, "Vim", C::kVelBound).at(2 * t).cap("Lower"),
         row(b + 6, {}, 0, 127, D::kNumber)
-            .in("F_TMT", "Vim", C::kVelBound)
+            .in(W::F_TMT, "Vim", C::kVelBound)
             .at(2 * t + 1)
             .cap("Upper"),
         tmt(row(b + 7, {}, 1, 127, D::kNumber)).cap("Vel Fade Lower"),
@@ -391,7 +393,7 @@ constexpr auto kTmtRows = join(kTmtHead, tmtTones());
 // Split key (12 bytes, keys 0-87), window G_Split on CurSplitKey.
 
 constexpr auto gs(const ParamRow& r) {
-  return r.in("G_Split", "TP", C::kSlider);
+  return r.in(W::G_Split, "TP", C::kSlider);
 }
 constexpr auto kSplitKeyRows = std::to_array<ParamRow>({
     gs(row(0, "Partial Number", 0, 4096, D::kNumber)).enc(E::kFourNibbles).cap("Wave"),
@@ -411,18 +413,18 @@ constexpr auto kSplitKeyRows = std::to_array<ParamRow>({
 // Rhythm common (18 bytes).
 
 constexpr auto kRhythmCommonRows = std::to_array<ParamRow>({
-    row(0, "Rhythm Name", 0, 127, D::kName).in("RR_Rhythm", "", C::kNameBox).enc(E::kName),
-    row(12, "Level", 0, 127, D::kNumber).in("RR_ComOut", "PC_Cm", C::kVSlider),
+    row(0, "Rhythm Name", 0, 127, D::kName).in(W::RR_Rhythm, "", C::kNameBox).enc(E::kName),
+    row(12, "Level", 0, 127, D::kNumber).in(W::RR_ComOut, "PC_Cm", C::kVSlider),
     row(13, "Clock Source", 0, 1, D::kList, L::kRhyClockTexts)
-        .in("RR_ComOut", "PC_Cm", C::kMenu)
+        .in(W::RR_ComOut, "PC_Cm", C::kMenu)
         .popup("RPCKS"),
-    row(14, "Tempo", 20, 250, D::kNumber).in("RR_ComOut", "PC_Cm", C::kSlider).enc(E::kTwoNibbles),
+    row(14, "Tempo", 20, 250, D::kNumber).in(W::RR_ComOut, "PC_Cm", C::kSlider).enc(E::kTwoNibbles),
     row(16, "One Shot Mode", 0, 1, D::kPicture)
-        .in("RR_ComOut", "PC_Cm", C::kPicture)
+        .in(W::RR_ComOut, "PC_Cm", C::kPicture)
         .pic(P::kB)
         .cap("One Shot"),
     row(17, "Output Assign", 0, 13, D::kList, L::kOutputTexts)
-        .in("RR_ComOut", "PC_Cm", C::kMenu)
+        .in(W::RR_ComOut, "PC_Cm", C::kMenu)
         .cap("Output Assign -->")
         .popup("OutAss"),
 });
@@ -430,38 +432,38 @@ constexpr auto kRhythmCommonRows = std::to_array<ParamRow>({
 // ---------------------------------------------------------------------------------------------
 // Rhythm tone (193 bytes, keys 0-87), windows on CurRhythmKey.
 
-constexpr auto rt(const ParamRow& r, std::string_view window, C control = C::kSlider) {
+constexpr auto rt(const ParamRow& r, WindowId window, C control = C::kSlider) {
   return r.in(window, "TP", control);
 }
 
 constexpr auto kRhyToneHead = std::to_array<ParamRow>({
-    row(0, "Tone Name", 0, 127, D::kName).in("R_Tone", "", C::kNameBox).enc(E::kName),
-    rt(row(12, "Assign Type", 0, 1, D::kList, L::kAssignTexts), "R_TonePar").popup("WASS"),
-    rt(row(13, "Mute Group", 0, 31, D::kOffOrNumber), "R_TonePar"),
-    rt(row(14, "Level", 0, 127, D::kNumber), "R_TonePar", C::kVSlider),
-    rt(row(15, "Coarse Tune", 0, 127, D::kNote), "R_TonePar"),
-    rt(row(16, "Fine Tune", 14, 114, D::kCentre64), "R_TonePar"),
-    rt(row(17, "Random Pitch Depth", 0, 30, D::kPitchDepth), "R_TonePar"),
-    rt(row(18, "Pan", 0, 127, D::kPan), "R_TonePar"),
-    rt(row(19, "Random Pan Depth", 0, 63, D::kNumber), "R_TonePar"),
-    rt(row(20, "Alternate Pan Depth", 1, 127, D::kPan), "R_TonePar"),
-    rt(row(21, "Tone Env Mode", 0, 1, D::kList, L::kEnvModeTexts), "R_TonePar"),
-    rt(row(22, "Dry Send Level", 0, 127, D::kNumber), "R_Send"),
-    rt(row(23, "Chorus MFX", 0, 127, D::kNumber), "R_Send"),
-    rt(row(24, "Reverb MFX", 0, 127, D::kNumber), "R_Send"),
-    rt(row(25, "Chorus non MFX", 0, 127, D::kNumber), "R_Send"),
-    rt(row(26, "Reverb non MFX", 0, 127, D::kNumber), "R_Send"),
-    rt(row(27, "Output Assign", 0, 12, D::kList, L::kOutputTexts), "R_TonePar").popup("OutAss"),
-    rt(row(28, "Bender Range", 0, 127, D::kNumber), "R_Send"),
-    rt(row(29, "Expression", 0, 1, D::kList, L::kSwitchTexts), "R_Send").pic(P::kC),
-    rt(row(30, "Hold-1", 0, 1, D::kList, L::kSwitchTexts), "R_Send").pic(P::kC),
-    rt(row(31, "Pan Mode", 0, 1, D::kList, L::kPanModeTexts), "R_Send"),
-    rt(row(32, "WMT Velocity Control", 0, 2, D::kRandomOrSwitch), "R_TonePar"),
+    row(0, "Tone Name", 0, 127, D::kName).in(W::R_Tone, "", C::kNameBox).enc(E::kName),
+    rt(row(12, "Assign Type", 0, 1, D::kList, L::kAssignTexts), W::R_TonePar).popup("WASS"),
+    rt(row(13, "Mute Group", 0, 31, D::kOffOrNumber), W::R_TonePar),
+    rt(row(14, "Level", 0, 127, D::kNumber), W::R_TonePar, C::kVSlider),
+    rt(row(15, "Coarse Tune", 0, 127, D::kNote), W::R_TonePar),
+    rt(row(16, "Fine Tune", 14, 114, D::kCentre64), W::R_TonePar),
+    rt(row(17, "Random Pitch Depth", 0, 30, D::kPitchDepth), W::R_TonePar),
+    rt(row(18, "Pan", 0, 127, D::kPan), W::R_TonePar),
+    rt(row(19, "Random Pan Depth", 0, 63, D::kNumber), W::R_TonePar),
+    rt(row(20, "Alternate Pan Depth", 1, 127, D::kPan), W::R_TonePar),
+    rt(row(21, "Tone Env Mode", 0, 1, D::kList, L::kEnvModeTexts), W::R_TonePar),
+    rt(row(22, "Dry Send Level", 0, 127, D::kNumber), W::R_Send),
+    rt(row(23, "Chorus MFX", 0, 127, D::kNumber), W::R_Send),
+    rt(row(24, "Reverb MFX", 0, 127, D::kNumber), W::R_Send),
+    rt(row(25, "Chorus non MFX", 0, 127, D::kNumber), W::R_Send),
+    rt(row(26, "Reverb non MFX", 0, 127, D::kNumber), W::R_Send),
+    rt(row(27, "Output Assign", 0, 12, D::kList, L::kOutputTexts), W::R_TonePar).popup("OutAss"),
+    rt(row(28, "Bender Range", 0, 127, D::kNumber), W::R_Send),
+    rt(row(29, "Expression", 0, 1, D::kList, L::kSwitchTexts), W::R_Send).pic(P::kC),
+    rt(row(30, "Hold-1", 0, 1, D::kList, L::kSwitchTexts), W::R_Send).pic(P::kC),
+    rt(row(31, "Pan Mode", 0, 1, D::kList, L::kPanModeTexts), W::R_Send),
+    rt(row(32, "WMT Velocity Control", 0, 2, D::kRandomOrSwitch), W::R_TonePar),
 });
 
 // Wave 0 of the wave mix table (29 bytes from 33); waves 1 to 3 follow every 29 bytes.
 constexpr auto wm(const ParamRow& r, C control = C::kSlider) {
-  return r.in("R_WMT", "TP", control);
+  return r.in(W::R_WMT, "TP", control);
 }
 constexpr auto kRhyWave0 = std::to_array<ParamRow>({
     wm(row(33, "Wave Switch", 0, 1, D::kOnIfOne)).pic(P::kD),
@@ -499,56 +501,56 @@ constexpr auto kRhyWave0Last = std::to_array<ParamRow>({
 constexpr auto kRhyWaves = repeat(join(kRhyWave0, kRhyWave0Last), 4, 29);
 
 constexpr auto rp(int offset, std::string_view name, std::string_view caption, int min, int max,
-                  Display display, std::string_view window, C control = C::kSlider) {
+                  Display display, WindowId window, C control = C::kSlider) {
   return rt(row(offset, name, min, max, display), window, control).cap(caption);
 }
 constexpr auto kRhyToneEnvelopes = std::to_array<ParamRow>({
-    rp(149, "Pitch Env Depth", "Env Depth", 52, 76, D::kCentre64, "R_PIT"),
-    rp(150, "Pitch Env Vel Sens", "Velocity Sens", 1, 127, D::kCentre64, "R_PIT"),
-    rp(151, "Pitch Env Tm1 V.Sens", "Time 1 Vel Sen", 1, 127, D::kCentre64, "R_PIT"),
-    rp(152, "Pitch Env Tm4 V.Sens", "Time 4 Vel Sen", 1, 127, D::kCentre64, "R_PIT"),
-    rp(153, "Pitch Env Time 1", "Tm 1", 0, 127, D::kNumber, "R_PIT"),
-    rp(154, "Pitch Env Time 2", "Tm 2", 0, 127, D::kNumber, "R_PIT"),
-    rp(155, "Pitch Env Time 3", "Tm 3", 0, 127, D::kNumber, "R_PIT"),
-    rp(156, "Pitch Env Time 4", "Tm 4", 0, 127, D::kNumber, "R_PIT"),
-    rp(157, "Pitch Env Level 0", "Lv 0", 1, 127, D::kCentre64, "R_PIT", C::kVSlider),
-    rp(158, "Pitch Env Level 1", "Lv 1", 1, 127, D::kCentre64, "R_PIT", C::kVSlider),
-    rp(159, "Pitch Env Level 2", "Lv 2", 1, 127, D::kCentre64, "R_PIT", C::kVSlider),
-    rp(160, "Pitch Env Level 3", "Lv 3", 1, 127, D::kCentre64, "R_PIT", C::kVSlider),
-    rp(161, "Pitch Env Level 4", "Lv 4", 1, 127, D::kCentre64, "R_PIT", C::kVSlider),
-    rt(row(162, "TVF Filter Type", 0, 6, D::kList, L::kFilterTexts), "R_TVF")
+    rp(149, "Pitch Env Depth", "Env Depth", 52, 76, D::kCentre64, W::R_PIT),
+    rp(150, "Pitch Env Vel Sens", "Velocity Sens", 1, 127, D::kCentre64, W::R_PIT),
+    rp(151, "Pitch Env Tm1 V.Sens", "Time 1 Vel Sen", 1, 127, D::kCentre64, W::R_PIT),
+    rp(152, "Pitch Env Tm4 V.Sens", "Time 4 Vel Sen", 1, 127, D::kCentre64, W::R_PIT),
+    rp(153, "Pitch Env Time 1", "Tm 1", 0, 127, D::kNumber, W::R_PIT),
+    rp(154, "Pitch Env Time 2", "Tm 2", 0, 127, D::kNumber, W::R_PIT),
+    rp(155, "Pitch Env Time 3", "Tm 3", 0, 127, D::kNumber, W::R_PIT),
+    rp(156, "Pitch Env Time 4", "Tm 4", 0, 127, D::kNumber, W::R_PIT),
+    rp(157, "Pitch Env Level 0", "Lv 0", 1, 127, D::kCentre64, W::R_PIT, C::kVSlider),
+    rp(158, "Pitch Env Level 1", "Lv 1", 1, 127, D::kCentre64, W::R_PIT, C::kVSlider),
+    rp(159, "Pitch Env Level 2", "Lv 2", 1, 127, D::kCentre64, W::R_PIT, C::kVSlider),
+    rp(160, "Pitch Env Level 3", "Lv 3", 1, 127, D::kCentre64, W::R_PIT, C::kVSlider),
+    rp(161, "Pitch Env Level 4", "Lv 4", 1, 127, D::kCentre64, W::R_PIT, C::kVSlider),
+    rt(row(162, "TVF Filter Type", 0, 6, D::kList, L::kFilterTexts), W::R_TVF)
         .cap("Filter Type")
         .popup("Ftype"),
-    rp(163, "TVF Cutoff Freq", "Frequency", 0, 127, D::kNumber, "R_TVF"),
-    rp(164, "TVF Cutoff Vel Curv", "Velocity Curve", 0, 7, D::kFix, "R_TVF"),
-    rp(165, "TVF Cutoff Vel Sens", "Velocity Sens", 1, 127, D::kCentre64, "R_TVF"),
-    rp(166, "TVF Resonance", "Resonance", 0, 127, D::kNumber, "R_TVF"),
-    rp(167, "TVF Reson Vel Sens", "Res. Vel Sens", 1, 127, D::kCentre64, "R_TVF"),
-    rp(168, "TVF Env Depth", "Env Depth", 1, 127, D::kCentre64, "R_TVF"),
-    rp(169, "TVF Env Vel Curve", "Velocity Curve", 0, 7, D::kFix, "R_TVF"),
-    rp(170, "TVF Env Vel Sens", "Velocity Sens", 1, 127, D::kCentre64, "R_TVF"),
-    rp(171, "TVF Env Tm1 Vel Sens", "Time 1 Vel Sen", 1, 127, D::kCentre64, "R_TVF"),
-    rp(172, "TVF Env Tm4 Vel Sens", "Time 4 Vel Sen", 1, 127, D::kCentre64, "R_TVF"),
-    rp(173, "TVF Env Time 1", "Tm 1", 0, 127, D::kNumber, "R_TVF"),
-    rp(174, "TVF Env Time 2", "Tm 2", 0, 127, D::kNumber, "R_TVF"),
-    rp(175, "TVF Env Time 3", "Tm 3", 0, 127, D::kNumber, "R_TVF"),
-    rp(176, "TVF Env Time 4", "Tm 4", 0, 127, D::kNumber, "R_TVF"),
-    rp(177, "TVF Env Level 0", "Lv 0", 0, 127, D::kNumber, "R_TVF", C::kVSlider),
-    rp(178, "TVF Env Level 1", "Lv 1", 0, 127, D::kNumber, "R_TVF", C::kVSlider),
-    rp(179, "TVF Env Level 2", "Lv 2", 0, 127, D::kNumber, "R_TVF", C::kVSlider),
-    rp(180, "TVF Env Level 3", "Lv 3", 0, 127, D::kNumber, "R_TVF", C::kVSlider),
-    rp(181, "TVF Env Level 4", "Lv 4", 0, 127, D::kNumber, "R_TVF", C::kVSlider),
-    rp(182, "TVA Level Vel Curve", "Level Vel. Curve", 0, 7, D::kFix, "R_TVA"),
-    rp(183, "TVA Level Vel Sens", "Level Vel Sens", 1, 127, D::kCentre64, "R_TVA"),
-    rp(184, "TVA Env Tm1 Vel Sens", "Time 1 Vel Sen", 1, 127, D::kCentre64, "R_TVA"),
-    rp(185, "TVA Env Tm4 Vel Sens", "Time 4 Vel Sen", 1, 127, D::kCentre64, "R_TVA"),
-    rp(186, "TVA Env Time 1", "Tm 1", 0, 127, D::kNumber, "R_TVA"),
-    rp(187, "TVA Env Time 2", "Tm 2", 0, 127, D::kNumber, "R_TVA"),
-    rp(188, "TVA Env Time 3", "Tm 3", 0, 127, D::kNumber, "R_TVA"),
-    rp(189, "TVA Env Time 4", "Tm 4", 0, 127, D::kNumber, "R_TVA"),
-    rp(190, "TVA Env Level 1", "Lv 1", 0, 127, D::kNumber, "R_TVA", C::kVSlider),
-    rp(191, "TVA Env Level 2", "Lv 2", 0, 127, D::kNumber, "R_TVA", C::kVSlider),
-    rp(192, "TVA Env Level 3", "Lv 3", 0, 127, D::kNumber, "R_TVA", C::kVSlider),
+    rp(163, "TVF Cutoff Freq", "Frequency", 0, 127, D::kNumber, W::R_TVF),
+    rp(164, "TVF Cutoff Vel Curv", "Velocity Curve", 0, 7, D::kFix, W::R_TVF),
+    rp(165, "TVF Cutoff Vel Sens", "Velocity Sens", 1, 127, D::kCentre64, W::R_TVF),
+    rp(166, "TVF Resonance", "Resonance", 0, 127, D::kNumber, W::R_TVF),
+    rp(167, "TVF Reson Vel Sens", "Res. Vel Sens", 1, 127, D::kCentre64, W::R_TVF),
+    rp(168, "TVF Env Depth", "Env Depth", 1, 127, D::kCentre64, W::R_TVF),
+    rp(169, "TVF Env Vel Curve", "Velocity Curve", 0, 7, D::kFix, W::R_TVF),
+    rp(170, "TVF Env Vel Sens", "Velocity Sens", 1, 127, D::kCentre64, W::R_TVF),
+    rp(171, "TVF Env Tm1 Vel Sens", "Time 1 Vel Sen", 1, 127, D::kCentre64, W::R_TVF),
+    rp(172, "TVF Env Tm4 Vel Sens", "Time 4 Vel Sen", 1, 127, D::kCentre64, W::R_TVF),
+    rp(173, "TVF Env Time 1", "Tm 1", 0, 127, D::kNumber, W::R_TVF),
+    rp(174, "TVF Env Time 2", "Tm 2", 0, 127, D::kNumber, W::R_TVF),
+    rp(175, "TVF Env Time 3", "Tm 3", 0, 127, D::kNumber, W::R_TVF),
+    rp(176, "TVF Env Time 4", "Tm 4", 0, 127, D::kNumber, W::R_TVF),
+    rp(177, "TVF Env Level 0", "Lv 0", 0, 127, D::kNumber, W::R_TVF, C::kVSlider),
+    rp(178, "TVF Env Level 1", "Lv 1", 0, 127, D::kNumber, W::R_TVF, C::kVSlider),
+    rp(179, "TVF Env Level 2", "Lv 2", 0, 127, D::kNumber, W::R_TVF, C::kVSlider),
+    rp(180, "TVF Env Level 3", "Lv 3", 0, 127, D::kNumber, W::R_TVF, C::kVSlider),
+    rp(181, "TVF Env Level 4", "Lv 4", 0, 127, D::kNumber, W::R_TVF, C::kVSlider),
+    rp(182, "TVA Level Vel Curve", "Level Vel. Curve", 0, 7, D::kFix, W::R_TVA),
+    rp(183, "TVA Level Vel Sens", "Level Vel Sens", 1, 127, D::kCentre64, W::R_TVA),
+    rp(184, "TVA Env Tm1 Vel Sens", "Time 1 Vel Sen", 1, 127, D::kCentre64, W::R_TVA),
+    rp(185, "TVA Env Tm4 Vel Sens", "Time 4 Vel Sen", 1, 127, D::kCentre64, W::R_TVA),
+    rp(186, "TVA Env Time 1", "Tm 1", 0, 127, D::kNumber, W::R_TVA),
+    rp(187, "TVA Env Time 2", "Tm 2", 0, 127, D::kNumber, W::R_TVA),
+    rp(188, "TVA Env Time 3", "Tm 3", 0, 127, D::kNumber, W::R_TVA),
+    rp(189, "TVA Env Time 4", "Tm 4", 0, 127, D::kNumber, W::R_TVA),
+    rp(190, "TVA Env Level 1", "Lv 1", 0, 127, D::kNumber, W::R_TVA, C::kVSlider),
+    rp(191, "TVA Env Level 2", "Lv 2", 0, 127, D::kNumber, W::R_TVA, C::kVSlider),
+    rp(192, "TVA Env Level 3", "Lv 3", 0, 127, D::kNumber, W::R_TVA, C::kVSlider),
 });
 
 constexpr auto kRhyToneRows = join(kRhyToneHead, kRhyWaves, kRhyToneEnvelopes);
@@ -557,20 +559,20 @@ constexpr auto kRhyToneRows = join(kRhyToneHead, kRhyWaves, kRhyToneEnvelopes);
 // Performance common (53 bytes).
 
 constexpr auto pf(const ParamRow& r, C control = C::kLabel) {
-  return r.in("D_Perform", "PF_Cm", control);
+  return r.in(W::D_Perform, "PF_Cm", control);
 }
 constexpr auto reserves() {
   std::array<ParamRow, 32> rows{};
   for (int p = 0; p < 32; ++p) {
     // Grid PFGrid of D_Reserv: row p, the value in column 1.
     rows[static_cast<std::size_t>(p)] = row(16 + p, "Voice Reserve", 0, 64, D::kVoiceReserve)
-                                            .in("D_Reserv", "PFGrid", C::kCell)
+                                            .in(W::D_Reserv, "PFGrid", C::kCell)
                                             .at(p);
   }
   return rows;
 }
 constexpr auto kPerfCommonHead = std::to_array<ParamRow>({
-    row(0, "Performance Name", 0, 127, D::kName).in("D_Perform", "", C::kNameBox).enc(E::kName),
+    row(0, "Performance Name", 0, 127, D::kName).in(W::D_Perform, "", C::kNameBox).enc(E::kName),
     pf(row(12, "Solo Part Select", 0, 32, D::kOffOrNumber)).popup("Solp"),
     pf(row(13, "MFX Control Channel ", 0, 16, D::kMfxChannel)).popup("MFXcc"),
     pf(row(14, "MIDI 1", 0, 1, D::kPicture)).pic(P::kB),
@@ -590,7 +592,7 @@ constexpr auto kPerfCommonRows = join(kPerfCommonHead, reserves(), kPerfSources)
 // 12 x channel + offset.
 
 constexpr auto md(int offset, std::string_view name) {
-  return row(offset, name, 0, 1, D::kPicture).in("D_Midi", "PM", C::kPicture).pic(P::kA);
+  return row(offset, name, 0, 1, D::kPicture).in(W::D_Midi, "PM", C::kPicture).pic(P::kA);
 }
 constexpr auto kMidiRows = std::to_array<ParamRow>({
     md(0, "Program Change"),
@@ -604,7 +606,7 @@ constexpr auto kMidiRows = std::to_array<ParamRow>({
     md(8, "Expression"),
     md(9, "Hold-1"),
     md(10, "Phase Lock"),
-    row(11, "Velocity Curve Type", 0, 4, D::kCurveOrBlank).in("D_Midi", "PM", C::kLabel),
+    row(11, "Velocity Curve Type", 0, 4, D::kCurveOrBlank).in(W::D_Midi, "PM", C::kLabel),
 });
 
 // ---------------------------------------------------------------------------------------------
@@ -613,7 +615,7 @@ constexpr auto kMidiRows = std::to_array<ParamRow>({
 
 constexpr auto pp(int offset, std::string_view name, int min, int max, Display display, int column,
                   TextList list = L::kNone) {
-  return row(offset, name, min, max, display, list).in("D_Part", "PrGrid", C::kCell).at(column);
+  return row(offset, name, min, max, display, list).in(W::D_Part, "PrGrid", C::kCell).at(column);
 }
 constexpr auto kPartRows = std::to_array<ParamRow>({
     pp(0, "Receive Channel", 0, 15, D::kPlusOne, 6),

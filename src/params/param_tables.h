@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/layout.h"
+#include "device/window_id.h"
 #include "params/value_text.h"
 
 namespace quillon {
@@ -69,7 +70,7 @@ struct ParamRow {
   int max = 127;
   Encoding encoding = Encoding::kByte;
   DisplayRule rule{};
-  std::string_view window;  // the editor window that edits it ("E_TVF", "D_Part", ...)
+  WindowId window = WindowId::kNone;  // the editor window that edits it (E_TVF, D_Part, ...)
   Control control = Control::kSlider;
   std::string_view family;  // control array prefix: "TP", "PC_Cm", "TMTF", "PF_Cm", ...
   std::int16_t index = 0;   // control array index: the offset unless noted
@@ -83,7 +84,7 @@ struct ParamRow {
   constexpr std::string_view label() const { return caption.empty() ? name : caption; }
 
   // Builders for the tables.
-  constexpr ParamRow in(std::string_view w, std::string_view f, Control c) const {
+  constexpr ParamRow in(WindowId w, std::string_view f, Control c) const {
     ParamRow r = *this;
     r.window = w;
     r.family = f;

@@ -7,6 +7,7 @@ set(QUILLON_PARAMS_SOURCES
   params/param_editor.cpp
   params/effect_editor.cpp
   params/mixer.cpp
+  params/rhythm_mix.cpp
   params/field_text.cpp
   params/byte_runs.cpp
   params/edit_history.cpp

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The window program end to end over a real JACK server: xv-module serves the virtual module
-# on JACK ports, the program (offscreen) chooses a patch in the patch bank window, moves a
-# tone's cutoff slider and reads the tone back from the module; xv-module's own log must show
-# the data set stored at the cutoff's address.
-#   patch_editor_e2e.sh <xv-module> <patch_editor_e2e>
+# on JACK ports, the program (offscreen) chooses a patch in the patch bank window and moves a
+# tone's cutoff slider ("patch"), or chooses a rhythm set in the rhythm bank window and moves a
+# key's level in the rhythm tone parameters window ("rhythm"), then reads the block back from
+# the module; xv-module's own log must show the data set stored at the edited address.
+#   patch_editor_e2e.sh <xv-module> <patch_editor_e2e> [patch|rhythm]
 set -euo pipefail
 xv_module=$1
 driver=$2
+mode=${3:-patch}
 
-. "$(dirname "$0")/jack_server.sh" patch_editor_e2e
+. "$(dirname "$0")/jack_server.sh" "${mode}_editor_e2e"
 export QT_QPA_PLATFORM=offscreen
 
 client="xv-e2e-$$"
@@ -18,19 +20,19 @@ pids+=($module_pid)
 wait_for "xv-module's ports" sh -c "jack_lsp | grep -q '$client.*:out'"
 
 status=0
-"$driver" "$client" >"$work/driver.log" 2>&1 || status=$?
+"$driver" "$client" "$mode" >"$work/driver.log" 2>&1 || status=$?
 cat "$work/driver.log"
 if [ "$status" != 0 ]; then
-  echo "patch_editor_e2e: the program failed ($status)"; cat "$work/module.log"; exit 1
+  echo "${mode}_editor_e2e: the program failed ($status)"; cat "$work/module.log"; exit 1
 fi
-address=$(sed -n 's/^cutoff of tone 1 set to [0-9]* at //p' "$work/driver.log")
-[ -n "$address" ] || { echo "patch_editor_e2e: no edit reported"; exit 1; }
+address=$(sed -n 's/^edit .* set to [0-9]* at //p' "$work/driver.log")
+[ -n "$address" ] || { echo "${mode}_editor_e2e: no edit reported"; exit 1; }
 kill -TERM "$module_pid"
 wait "$module_pid" || true
-# The module stored the one-byte data set at the cutoff's address of the temporary patch.
+# The module stored the one-byte data set at the edited address of the temporary item.
 if ! grep -q "DT1 $address 1 bytes" "$work/module.log"; then
-  echo "patch_editor_e2e: xv-module did not store a data set at $address"
+  echo "${mode}_editor_e2e: xv-module did not store a data set at $address"
   cat "$work/module.log"
   exit 1
 fi
-echo "patch_editor_e2e: passed"
+echo "${mode}_editor_e2e: passed"

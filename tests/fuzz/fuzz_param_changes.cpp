@@ -21,13 +21,14 @@ struct Reader {
   int next() { return at < in.size() ? in[at++] : 0; }
 };
 
-constexpr const char* kWindows[] = {
-    "F_Patch",  "F_ComOut",  "F_PchMatrix", "F_TMT",    "E_Tone",    "E_TonePar", "E_Send",
-    "E_CntSw",  "E_PIT",     "E_TVF",       "E_TVA",    "E_LFO",     "G_Partial", "G_Split",
-    "N_Patch",  "RR_Rhythm", "RR_ComOut",   "R_Tone",   "R_TonePar", "R_Send",    "R_WMT",
-    "R_PIT",    "R_TVF",     "R_TVA",       "N_Rhythm", "D_Perform", "D_Part",    "D_Reserv",
-    "D_Midi",   "D_Zones",   "D_MFXsource", "MixerT",   "MixerR",    "MixerP",    "H_MFX",
-    "H_Chorus", "H_Revb",    "H_FXMix"};
+using W = WindowId;
+constexpr WindowId kWindows[] = {
+    W::F_Patch,  W::F_ComOut,  W::F_PchMatrix, W::F_TMT,    W::E_Tone,    W::E_TonePar, W::E_Send,
+    W::E_CntSw,  W::E_PIT,     W::E_TVF,       W::E_TVA,    W::E_LFO,     W::G_Partial, W::G_Split,
+    W::N_Patch,  W::RR_Rhythm, W::RR_ComOut,   W::R_Tone,   W::R_TonePar, W::R_Send,    W::R_WMT,
+    W::R_PIT,    W::R_TVF,     W::R_TVA,       W::N_Rhythm, W::D_Perform, W::D_Part,    W::D_Reserv,
+    W::D_Midi,   W::D_Zones,   W::D_MFXsource, W::MixerT,   W::MixerR,    W::MixerP,    W::H_MFX,
+    W::H_Chorus, W::H_Revb,    W::H_FXMix,     W::R_pMix};
 
 constexpr int kFirstBytes[] = {0x10, 0x11, 0x12, 0x15, 0x18, 0x1F, 0x20, 0x30, 0x40};
 
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ParamEditor editor(engine);
   static CountingPort port;
   static const bool windows = [] {
-    for (const char* w : kWindows) session.windows.setWinState(w, 1);
+    for (WindowId w : kWindows) session.windows.setWinState(w, 1);
     editor.mixer().buildToneRows();
     editor.mixer().buildRhythmRows();
     editor.mixer().buildPartRows();
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       default: {
-        const char* w = kWindows[static_cast<std::size_t>(r.next()) % std::size(kWindows)];
+        const WindowId w = kWindows[static_cast<std::size_t>(r.next()) % std::size(kWindows)];
         editor.fillWindow(w);
         editor.effects().fillWindow(w);
         if (port.sent != sentBefore) std::abort();  // filling sends nothing

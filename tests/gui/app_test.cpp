@@ -2,6 +2,7 @@
 // checked where they leave for the module.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "app/show_message.h"
 #include "app/signals.h"
 #include "device/names.h"
 #include "emulator/virtual_module_file.h"
@@ -31,10 +31,12 @@
 #include "tests/files/test_files.h"
 #include "tests/support/rig.h"
 #include "tests/support/temp_dir.h"
+#include "windows/banks/bn_patch.h"
 #include "windows/files/data_file_window.h"
+#include "windows/framework/grid_model.h"
+#include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 #include "windows/main/vpiano.h"
-#include "windows/main/window_names.h"
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
@@ -95,29 +97,30 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, PatchesViewSendsSoundModeOneAndPlacesThePatchPanelSystemViewLeavesTheMode) {
   startApp();
+  // The performance panel of a later issue, in its place.
   auto* perform = new QWidget;
   perform->resize(400, 300);
-  auto* patch = new QWidget;
-  patch->resize(300, 200);
-  auto* bank = new QWidget;
-  main().registerPanel(names::D_Perform, perform);
-  main().registerPanel(names::F_Patch, patch);
-  main().registerPanel(names::Bn_PATCH, bank);
+  main().registerPanel(WindowId::D_Perform, perform);
   menuAction(QStringLiteral("&Performance"))->trigger();
   EXPECT_TRUE(perform->isVisible());
   EXPECT_EQ(app->session.edit.EditMode, Mode::kPerformance);
 
   recorder->sent.clear();
   menuAction(QStringLiteral("Pa&tches"))->trigger();
-  EXPECT_EQ(recorder->sent, (std::vector<Message>{{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x01, 0x00,
-                                                   0x00, 0x00, 0x01, 0x7E, 0xF7}}));
+  // The setup's sound mode first; the patch panel then asks for its block as it opens.
+  ASSERT_FALSE(recorder->sent.empty());
+  EXPECT_EQ(recorder->sent.front(), (Message{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x01, 0x00, 0x00,
+                                             0x00, 0x01, 0x7E, 0xF7}));
   EXPECT_EQ(app->session.edit.EditMode, Mode::kPatch);
   EXPECT_FALSE(perform->isVisible());
+  QWidget* patch = main().panel(WindowId::F_Patch);
+  QWidget* bank = main().panel(WindowId::Bn_PATCH);
+  ASSERT_NE(patch, nullptr);
   EXPECT_TRUE(patch->isVisible());
-  EXPECT_EQ(app->session.windows.WinState(names::F_Patch), 1);
-  EXPECT_EQ(app->session.windows.WinState(names::E_Tone), 0);  // never registered
+  EXPECT_EQ(app->session.windows.WinState(WindowId::F_Patch), 2);
+  EXPECT_EQ(app->session.windows.WinState(WindowId::E_Tone), 0);  // placed, not shown
   EXPECT_EQ(patch->pos(), QPoint(0, 0));
-  EXPECT_EQ(bank->pos(), QPoint(300, 0));
+  EXPECT_EQ(bank->pos(), QPoint(patch->width(), 0));
   EXPECT_TRUE(main().viewButton(2)->isChecked());
 
   recorder->sent.clear();
@@ -127,9 +130,33 @@ TEST_F(AppTest, PatchesViewSendsSoundModeOneAndPlacesThePatchPanelSystemViewLeav
   EXPECT_TRUE(patch->isVisible());
 
   // The module chose a performance: the performance view follows.
-  app->views.windowAction(WindowAction(Action::kSwitchToPerformance));
+  app->views.windowAction(action::SwitchToPerformance{});
   EXPECT_EQ(app->session.edit.EditMode, Mode::kPerformance);
   EXPECT_FALSE(patch->isVisible());
+}
+
+TEST_F(AppTest, AViewButtonsAccessibleToggleSwitchesTheViewToTheRhythmPanelAndItsBanks) {
+  startApp();
+  QAccessibleInterface* rhythm = QAccessible::queryAccessibleInterface(main().viewButton(3));
+  ASSERT_NE(rhythm, nullptr);
+  ASSERT_NE(rhythm->actionInterface(), nullptr);
+  rhythm->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(app->session.edit.EditMode, Mode::kRhythm);
+  EXPECT_TRUE(main().viewButton(3)->isChecked());
+  EXPECT_FALSE(main().viewButton(2)->isChecked());
+  QWidget* panel = main().panel(WindowId::RR_Rhythm);
+  QWidget* banks = main().panel(WindowId::Bn_RHYTHM);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(banks, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(banks->isVisible());
+  EXPECT_FALSE(main().panel(WindowId::R_Tone)->isVisible());
+  EXPECT_EQ(panel->pos(), QPoint(0, 0));
+  EXPECT_EQ(banks->pos(), QPoint(panel->width(), 0));
+  // Toggled again, the shown view's button stays pressed and the view stays.
+  rhythm->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(main().viewButton(3)->isChecked());
+  EXPECT_EQ(app->session.edit.EditMode, Mode::kRhythm);
 }
 
 TEST_F(AppTest, ComputerKeysPlayThroughTheWindows) {
@@ -235,6 +262,28 @@ TEST_F(AppTest, TheBankMenuReceivesTheUserPatchNames) {
             "INIT PATCH  ");
 }
 
+TEST_F(AppTest, APresetChosenOnTheVirtualModuleSaysOnceThatItHoldsNoFactorySounds) {
+  startApp();
+  main().viewSwitch(2);
+  settle();
+  auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(WindowId::Bn_PATCH));
+  ASSERT_NE(banks, nullptr);
+  // A user patch: the module holds it, nothing to say.
+  banks->showBank(0);
+  banks->PCGrid()->setCurrentCell(2, 2);
+  settle();
+  EXPECT_FALSE(main().noticeLabel()->isVisible());
+  // PR-A 002: said once.
+  banks->showBank(1);
+  banks->PCGrid()->setCurrentCell(1, 2);
+  settle();
+  EXPECT_TRUE(main().noticeLabel()->text().contains(QStringLiteral("no factory sounds")));
+  main().notice({});
+  banks->PCGrid()->setCurrentCell(2, 2);
+  settle();
+  EXPECT_TRUE(main().noticeLabel()->text().isEmpty());
+}
+
 TEST_F(AppTest, TheLogShowsTheLast250Messages) {
   startApp();
   app->session.SentLog.clear();
@@ -252,7 +301,7 @@ TEST_F(AppTest, TheLogShowsTheLast250Messages) {
 
 TEST_F(AppTest, BulkReceiveOfThePatchBankMovesTheBarAndEndsReceived) {
   startApp();
-  BulkDialog dialog(*app, BulkDialog::Kind::kReceive, &main());
+  BulkDialog dialog(app->context(), BulkDialog::Kind::kReceive, &main());
   dialog.show();
   EXPECT_FALSE(dialog.SSCommand1->isEnabled());
   dialog.TypeCh[2]->click();
@@ -280,7 +329,7 @@ TEST_F(AppTest, LoadAndSaveWindowsHoldTheModuleInputWhileTheFileDialogIsOpen) {
                                                               : dir.file("out/none/saved.xvt"));
   };
   {
-    DataFileWindow load(*app, DialogUse::kLoad, &main());
+    DataFileWindow load(app->context(), DialogUse::kLoad, &main());
     EXPECT_TRUE(load.Check1[0]->isChecked());
     load.Check1[6]->click();  // "Single Patch"
     EXPECT_FALSE(load.Check1[0]->isChecked());
@@ -289,7 +338,7 @@ TEST_F(AppTest, LoadAndSaveWindowsHoldTheModuleInputWhileTheFileDialogIsOpen) {
   EXPECT_EQ(readItem(app->session.images, ItemKind::kPatch, kTemporaryIndex),
             *readWholeFile(source, 1 << 20).bytes);
   {
-    DataFileWindow save(*app, DialogUse::kSave, &main());
+    DataFileWindow save(app->context(), DialogUse::kSave, &main());
     save.Check1[6]->click();
     save.ok();  // into a folder that does not exist
   }
@@ -379,7 +428,7 @@ TEST_F(AppTest, SigtermDuringAPacedTransmitSendsTheRestFirst) {
 TEST_F(AppTest, TheExpansionSetupStoresTheBoardInTheSettings) {
   startApp();
   {
-    ExpansionSetupWindow window(*app, &main());
+    ExpansionSetupWindow window(app->context(), &main());
     EXPECT_EQ(window.SrxC[1]->currentText(), QStringLiteral("-None-"));
     window.SrxC[1]->setCurrentIndex(3);
     Q_EMIT window.SrxC[1]->activated(3);  // "SRX -3" for slot B
@@ -413,6 +462,7 @@ TEST_F(AppTest, CancellingTheDrainSaysWhatWasNotSent) {
   });
   cancel.start(100);
   main().close();
+  cancel.stop();
   EXPECT_TRUE(app->unsent().starts_with("Not sent: ")) << app->unsent();
   EXPECT_NE(app->unsent().find("User Rhythm: 3"), std::string::npos) << app->unsent();
   ASSERT_FALSE(streamedMessages().empty());

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "app/look.h"
-#include "app/show_message.h"
+#include "windows/framework/look.h"
+#include "windows/framework/show_message.h"
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/look.h"
 #include "windows/framework/controls.h"
+#include "windows/framework/look.h"
 
 namespace quillon {
 namespace {

@@ -1,25 +1,30 @@
 // The program end to end over JACK (run by tests/e2e/patch_editor_e2e.sh, which starts a JACK
-// server and xv-module): the window program, offscreen, on xv-module's ports; a patch chosen
-// in the patch bank window and received; a tone's cutoff slider moved; then the module is
-// asked for the tone block, and the byte it answers must be the new cutoff.
+// server and xv-module): the window program, offscreen, on xv-module's ports. "patch": a patch
+// chosen in the patch bank window and received, a tone's cutoff slider moved. "rhythm": a
+// rhythm set chosen in the rhythm bank window and received, a key's level moved in the rhythm
+// tone parameters window. Then the module is asked for the block, and the byte it answers must
+// be the new value.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <iostream>
 
 #include "app/application.h"
-#include "app/show_message.h"
 #include "device/image.h"
 #include "device/memory_map.h"
 #include "device/requests.h"
 #include "windows/banks/bn_patch.h"
+#include "windows/banks/bn_rhythm.h"
 #include "windows/framework/controls.h"
+#include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
-#include "windows/main/window_names.h"
 #include "windows/patch/f_patch.h"
 #include "windows/patch/patch_tools.h"
+#include "windows/rhythm/r_tone.h"
+#include "windows/rhythm/rr_rhythm.h"
 
 using namespace quillon;
 
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   const std::string client = argc > 1 ? argv[1] : "xv-module";
+  const std::string mode = argc > 2 ? argv[2] : "patch";
   QTemporaryDir dir;
   std::string error;
   auto options = parseOptions(
@@ -85,46 +91,80 @@ int main(int argc, char** argv) {
         20000);
   };
   AMAIN& main = *app.mainWindow();
-  main.viewSwitch(2);
-  if (!idle()) return fail("the patch view's requests got no answer");
-
-  // PR-A, the fourth patch: the module is told, and "Auto Dp" receives the temporary patch.
-  auto* banks = dynamic_cast<Bn_PATCH*>(main.panel(names::Bn_PATCH));
-  auto* patch = dynamic_cast<F_Patch*>(main.panel(names::F_Patch));
-  if (banks == nullptr || patch == nullptr) return fail("no patch windows");
-  banks->showBank(1);
-  banks->PCGrid()->setCurrentCell(3, 2);
-  if (!idle()) return fail("the chosen patch was not received");
-  std::cout << "chose PR-A 004; received \"" << patch->PatchName()->text().toStdString() << "\""
-            << std::endl;
-  patch->selectSwitch();
-  if (!idle()) return fail("the tone panel's request got no answer");
-
-  // Tone 1's cutoff in the TVF envelope window.
-  main.patchToolSwitch(41);
-  auto* tvf = dynamic_cast<EditorWindow*>(main.toolWindow(names::E_TVF));
-  if (tvf == nullptr || !idle()) return fail("no TVF envelope window");
-  const BlockRef tone = tvf->ref();
-  const int old = app.params.valueAt(tone, 73);
-  const int cutoff = (old + 37) % 128;
-  tvf->slider(73)->setValue(cutoff);
+  // The edited block and offset, and the value set.
+  BlockRef edited{};
+  int offset = 0;
+  int value = 0;
+  if (mode == "rhythm") {
+    main.viewSwitch(3);
+    if (!idle()) return fail("the rhythm view's requests got no answer");
+    // PR-B's second set: the module is told, and "Auto Dp" receives the temporary set.
+    auto* banks = dynamic_cast<Bn_RHYTHM*>(main.panel(WindowId::Bn_RHYTHM));
+    auto* rhythm = dynamic_cast<RR_Rhythm*>(main.panel(WindowId::RR_Rhythm));
+    auto* keys = dynamic_cast<R_Tone*>(main.panel(WindowId::R_Tone));
+    if (banks == nullptr || rhythm == nullptr || keys == nullptr) return fail("no rhythm windows");
+    banks->PBnCom(1)->click();
+    banks->RTGrid()->setCurrentCell(3, 2);
+    if (!idle()) return fail("the chosen rhythm set was not received");
+    std::cout << "chose " << banks->cell(3, 0).toStdString() << " "
+              << banks->cell(3, 1).toStdString() << "; received \""
+              << rhythm->RhythmName()->text().toStdString() << "\"" << std::endl;
+    rhythm->selectSwitch();
+    keys->KeyP()->setValue(39);
+    if (!idle()) return fail("the rhythm tone's request got no answer");
+    // Key 39's level in the rhythm tone parameters window.
+    main.rhythmToolSwitch(2);
+    auto* params = dynamic_cast<EditorWindow*>(main.toolWindow(WindowId::R_TonePar));
+    if (params == nullptr || !idle()) return fail("no rhythm tone parameters window");
+    edited = params->ref();
+    offset = 14;
+    value = (app.params.valueAt(edited, offset) + 37) % 128;
+    params->slider(offset)->setValue(value);
+  } else {
+    main.viewSwitch(2);
+    if (!idle()) return fail("the patch view's requests got no answer");
+    // PR-A, the fourth patch: the module is told, and "Auto Dp" receives the temporary patch.
+    auto* banks = dynamic_cast<Bn_PATCH*>(main.panel(WindowId::Bn_PATCH));
+    auto* patch = dynamic_cast<F_Patch*>(main.panel(WindowId::F_Patch));
+    if (banks == nullptr || patch == nullptr) return fail("no patch windows");
+    banks->showBank(1);
+    banks->PCGrid()->setCurrentCell(3, 2);
+    if (!idle()) return fail("the chosen patch was not received");
+    std::cout << "chose PR-A 004; received \"" << patch->PatchName()->text().toStdString() << "\""
+              << std::endl;
+    patch->selectSwitch();
+    if (!idle()) return fail("the tone panel's request got no answer");
+    // Tone 1's cutoff in the TVF envelope window.
+    main.patchToolSwitch(41);
+    auto* tvf = dynamic_cast<EditorWindow*>(main.toolWindow(WindowId::E_TVF));
+    if (tvf == nullptr || !idle()) return fail("no TVF envelope window");
+    edited = tvf->ref();
+    offset = 73;
+    value = (app.params.valueAt(edited, offset) + 37) % 128;
+    tvf->slider(offset)->setValue(value);
+  }
+  const int old = (value + 128 - 37) % 128;
   if (!idle()) return fail("the edit did not leave");
-  const auto address = parameterAddress(tone, 73);
-  std::cout << "cutoff of tone 1 set to " << cutoff << " at " << toHex(*address) << std::endl;
+  const auto address = parameterAddress(edited, static_cast<std::size_t>(offset));
+  std::cout << "edit " << describe(edited) << " offset " << offset << " set to " << value << " at "
+            << toHex(*address) << std::endl;
 
   // The module's memory, read back: the image forgets the value (a third value stands in its
   // place), the module's answer brings it. Asked outside any operation, so nothing asks again:
   // the test does, while no answer comes.
   const int forgotten = (old + 64) % 128;
-  writeBlock(app.session.images, tone, 73, std::vector<Byte>{static_cast<Byte>(forgotten)});
+  writeBlock(app.session.images, edited, static_cast<std::size_t>(offset),
+             std::vector<Byte>{static_cast<Byte>(forgotten)});
+  const BlockDef* block = findBlock(itemDef(edited.kind).layout, edited.block);
   bool back = false;
   for (int ask = 0; ask < 5 && !back; ++ask) {
-    app.engine.exchange.ask(blockRequest(tone.kind, tone.index, 0x20, tone.repeat));
-    back = waitFor([&] { return app.params.valueAt(tone, 73) != forgotten; }, 2000);
+    app.engine.exchange.ask(blockRequest(edited.kind, edited.index, block->code, edited.repeat));
+    back = waitFor([&] { return app.params.valueAt(edited, offset) != forgotten; }, 2000);
   }
-  std::cout << "the module answers " << app.params.valueAt(tone, 73) << std::endl;
+  std::cout << "the module answers " << app.params.valueAt(edited, offset) << std::endl;
   main.close();
-  if (!back) return fail("the module did not answer the request for the tone");
-  return app.params.valueAt(tone, 73) == cutoff ? 0
-                                                : fail("the module does not hold the new cutoff");
+  if (!back) return fail("the module did not answer the request for the edited block");
+  return app.params.valueAt(edited, offset) == value
+             ? 0
+             : fail("the module does not hold the new value");
 }

@@ -5,8 +5,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/qt_views.h"
 #include "windows/framework/bound_controls.h"
+#include "windows/framework/qt_views.h"
 
 namespace quillon {
 namespace {

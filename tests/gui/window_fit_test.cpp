@@ -12,12 +12,11 @@
 #include <fstream>
 
 #include "app/application.h"
-#include "app/look.h"
-#include "app/show_message.h"
 #include "tests/support/temp_dir.h"
 #include "windows/banks/bn_patch.h"
+#include "windows/framework/look.h"
+#include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
-#include "windows/main/window_names.h"
 
 namespace quillon {
 namespace {
@@ -63,8 +62,8 @@ TEST_F(WindowFit, AtTheFirstStartThePatchPanelIsWholeAndTheBankWindowTakesTheHei
       << main().width() << " x " << main().height();
   main().viewSwitch(2);
   QTest::qWait(50);
-  QWidget* patch = main().panel(names::F_Patch);
-  QWidget* bank = main().panel(names::Bn_PATCH);
+  QWidget* patch = main().panel(WindowId::F_Patch);
+  QWidget* bank = main().panel(WindowId::Bn_PATCH);
   EXPECT_TRUE(whole(patch)) << patch->height();
   EXPECT_TRUE(whole(bank));
   // The bank window reaches the bottom of the frame, in a window larger than the panels too.
@@ -82,7 +81,7 @@ TEST_F(WindowFit, AMovedAndResizedWindowComesBackWhereItWasWithinItsScreen) {
   const QRect placed(160, 90, 1500, 820);
   main().setGeometry(placed);
   main().patchToolSwitch(0);  // "Patch Common Output"
-  QWidget* tool = main().toolWindow(names::F_ComOut);
+  QWidget* tool = main().toolWindow(WindowId::F_ComOut);
   ASSERT_NE(tool, nullptr);
   tool->move(1200, 240);
   QTest::qWait(20);
@@ -93,8 +92,8 @@ TEST_F(WindowFit, AMovedAndResizedWindowComesBackWhereItWasWithinItsScreen) {
   EXPECT_FALSE(main().isMaximized());
   main().patchToolSwitch(0);
   QTest::qWait(20);
-  EXPECT_TRUE(main().toolWindow(names::F_ComOut)->isVisible());
-  EXPECT_EQ(main().toolWindow(names::F_ComOut)->pos(), QPoint(1200, 240));
+  EXPECT_TRUE(main().toolWindow(WindowId::F_ComOut)->isVisible());
+  EXPECT_EQ(main().toolWindow(WindowId::F_ComOut)->pos(), QPoint(1200, 240));
   // Maximised, it comes back maximised, and back to normal at the place it had.
   main().showMaximized();
   QTest::qWait(20);

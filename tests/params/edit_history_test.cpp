@@ -26,10 +26,11 @@ std::vector<Byte> moduleHas(Editing& e, const BlockRef& ref, std::size_t offset,
   return readBlock(e.rig.module.memory(), ref, offset, n);
 }
 
-const WindowAction* lastAction(Editing& e, Action what) {
+template <typename What>
+const What* lastAction(Editing& e) {
   const auto& all = e.rig.views.actions;
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    if (it->action == what) return &*it;
+    if (const auto* a = std::get_if<What>(&*it)) return a;
   }
   return nullptr;
 }
@@ -61,7 +62,7 @@ TEST(EditHistory, ADragIsOneStepUndoneToTheValueBeforeIt) {
     EXPECT_EQ(h.step(EditArea::kPatch, 0).text,
               "Tone 2 TVF Cutoff Freq 64 \u2192 " + std::to_string(last))
         << c.what;
-    EXPECT_EQ(lastAction(e, Action::kEditHistory)->b, 1) << c.what;
+    EXPECT_EQ(lastAction<action::EditHistory>(e)->undoSteps, 1) << c.what;
 
     e.rig.tap.sent.clear();
     ASSERT_TRUE(h.undo(EditArea::kPatch)) << c.what;
@@ -275,7 +276,7 @@ TEST(EditHistory, EachChosenItemKeepsItsOwnHistory) {
   e.rig.engine.system.selectPatch(87, 64, 6);
   EXPECT_EQ(h.steps(EditArea::kPatch), 0u);
   EXPECT_FALSE(h.canUndo(EditArea::kPatch));
-  EXPECT_EQ(lastAction(e, Action::kEditHistory)->b, 0);
+  EXPECT_EQ(lastAction<action::EditHistory>(e)->undoSteps, 0);
   // Back to the first: its steps come back, ready to be redone on the patch as stored.
   e.rig.engine.system.selectPatch(87, 64, 5);
   EXPECT_EQ(h.steps(EditArea::kPatch), 2u);
@@ -335,7 +336,7 @@ TEST(EditHistory, StepsAreNamedByParameterAndValues) {
        "Key C2 Level 0 \u2192 5"},
       {"an MFX type and its defaults", Mode::kPatch,
        [](ParamEditor& p) {
-         p.session().windows.setWinState("H_MFX", 2);
+         p.session().windows.setWinState(WindowId::H_MFX, 2);
          p.effects().setMfxDefaults(parsePresetMfx(buildPresetMfx(MfxCatalogue::builtIn())));
          p.effects().chooseMfxType(24);
        },
@@ -365,7 +366,7 @@ TEST(EditHistory, MemoryIsCountedAndSystemEditsAreStepsToo) {
   ASSERT_TRUE(h.undo(EditArea::kSystem));
   EXPECT_EQ(readBlock(e.rig.session.images, {ItemKind::kSystem, 0, BlockId::kSetup, 0}, 10, 1),
             bytes({0}));
-  EXPECT_NE(lastAction(e, Action::kMasterSwitches), nullptr);
+  EXPECT_NE(lastAction<action::MasterSwitches>(e), nullptr);
 }
 
 }  // namespace

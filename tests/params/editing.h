@@ -21,8 +21,14 @@ struct Editing {
   explicit Editing(Mode mode) { rig.session.edit.EditMode = mode; }
 
   Session& session() { return rig.session; }
+  void openWindow(WindowId window, int state = 2) {
+    rig.session.windows.setWinState(window, state);
+  }
+  // By the window's name, as the tests read it.
   void openWindow(std::string_view name, int state = 2) {
-    rig.session.windows.setWinState(name, state);
+    const auto window = windowByName(name);
+    ASSERT_TRUE(window) << name;
+    openWindow(*window, state);
   }
   // The data sets that reached the module's port, decoded.
   std::vector<SentDataSet> sent() const {

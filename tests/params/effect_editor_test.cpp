@@ -15,10 +15,11 @@ using test::performance;
 using test::tempPatch;
 using test::tempRhythm;
 
-std::vector<WindowAction> actionsOf(const Editing& e, Action what) {
-  std::vector<WindowAction> out;
+template <typename What>
+std::vector<What> actionsOf(const Editing& e) {
+  std::vector<What> out;
   for (const WindowAction& a : e.rig.views.actions) {
-    if (a.action == what) out.push_back(a);
+    if (const auto* w = std::get_if<What>(&a)) out.push_back(*w);
   }
   return out;
 }
@@ -45,7 +46,7 @@ TEST(EffectEditing, EachEditBecomesOneDataSetAtTheEditedBlock) {
       {"chorus DELAY, Delay LEFT", Mode::kPatch,
        [](Editing& e) {
          e.poke(tempPatch(BlockId::kChorus), 0, {2});
-         e.editor.effects().fillWindow("H_Chorus");
+         e.editor.effects().fillWindow(WindowId::H_Chorus);
        },
        [](EffectEditor& f) { f.SetChorusPar(2, 1, 1015); }, tempPatch(BlockId::kChorus), 4,
        "1F 00 04 04", bytes({0x08, 0x03, 0x0F, 0x07})},
@@ -159,10 +160,10 @@ TEST(EffectEditing, ReceivedMfxChangesShowThroughTheMfxDisplay) {
   e.receive(at(0x1F, 0, 0x02, 0x00), {17});  // the type, from the module's panel
   EXPECT_EQ(f.CurMfxType(), 17);
   EXPECT_EQ(e.shownAt(tempPatch(BlockId::kMfx), 0).back().text, "17 STEREO DELAY");
-  const auto layouts = actionsOf(e, Action::kEffectLayout);
+  const auto layouts = actionsOf<action::EffectLayout>(e);
   ASSERT_EQ(layouts.size(), 1u);
-  EXPECT_EQ(layouts[0].a, 60);
-  EXPECT_EQ(layouts[0].b, 17);
+  EXPECT_EQ(layouts[0].window, transfer::kEffectMfx);
+  EXPECT_EQ(layouts[0].type, 17);
 
   e.receive(at(0x1F, 0, 0x02, 0x15), {0x08, 0x00, 0x07, 0x0F});
   const auto shown = e.shownAt(tempPatch(BlockId::kMfx), 21);
@@ -201,7 +202,7 @@ TEST(EffectEditing, ChoosingAnMfxTypeSendsItsByteThenItsDefaultsAsOneMessage) {
   EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), sent[1].data.begin()));
   EXPECT_EQ(e.image(tempPatch(BlockId::kMfx), 17, 128), sent[1].data);
   EXPECT_EQ(f.CurMfxType(), 24);
-  EXPECT_EQ(actionsOf(e, Action::kEffectLayout).at(0).b, 24);
+  EXPECT_EQ(actionsOf<action::EffectLayout>(e).at(0).type, 24);
   // The rows show the new type's values.
   const MfxParam* time = MfxCatalogue::builtIn().param(24, 2);
   ASSERT_NE(time, nullptr);
@@ -236,7 +237,7 @@ TEST(EffectEditing, EveryMfxTypeCanBeChosenShownAndEdited) {
     ASSERT_EQ(e.sent().size(), 2u) << t;
 
     e.rig.views.shown.clear();
-    f.fillWindow("H_MFX");
+    f.fillWindow(WindowId::H_MFX);
     for (const MfxParam& q : catalogue.type(t).params) {
       const std::size_t offset = mfxParamOffset(q.p);
       const auto shown = e.shownAt(tempPatch(BlockId::kMfx), offset);
@@ -287,7 +288,7 @@ TEST(EffectEditing, ChoosingAChorusTypeSendsItsDefaultsThenAsksForTheBlock) {
   EXPECT_EQ(e.image(tempPatch(BlockId::kChorus), 0, 8), bytes({1, 77, 1, 2, 8, 0, 4, 8}));
   EXPECT_EQ(e.shownAt(tempPatch(BlockId::kChorus), 1).back().value, 77);
   EXPECT_EQ(e.shownAt(tempPatch(BlockId::kChorus), 4).back().text, rateText(72));
-  EXPECT_EQ(actionsOf(e, Action::kEffectData).size(), 1u);
+  EXPECT_EQ(actionsOf<action::EffectData>(e).size(), 1u);
 
   // A reverb type sends its byte and asks; the module's answer brings the values.
   e.openWindow("H_Revb");
@@ -347,8 +348,8 @@ TEST(EffectEditing, WindowsFillFromTheBlockTheyEditAndAskForIt) {
   EffectEditor& f = e.editor.effects();
   e.openWindow("H_Chorus");
   e.poke(tempPatch(BlockId::kChorus), 0, {1, 40, 3, 2});
-  f.fillWindow("H_Chorus");
-  EXPECT_EQ(f.caption("H_Chorus"), "Chorus-Patch");
+  f.fillWindow(WindowId::H_Chorus);
+  EXPECT_EQ(f.caption(WindowId::H_Chorus), "Chorus-Patch");
   EXPECT_EQ(e.shownAt(tempPatch(BlockId::kChorus), 2).back().text, "D");
   EXPECT_EQ(e.shownAt(tempPatch(BlockId::kChorus), 3).back().text, "MAIN+RB");
   EXPECT_TRUE(e.rig.tap.sent.empty());
@@ -360,10 +361,10 @@ TEST(EffectEditing, WindowsFillFromTheBlockTheyEditAndAskForIt) {
   Editing p(Mode::kPerformance);
   p.editor.SetPerfPar(49, 3);
   p.session().edit.CurMfxSlot = 1;
-  EXPECT_EQ(p.editor.effects().caption("H_MFX"), "MFX-Part 3 Source");
-  EXPECT_EQ(p.editor.effects().caption("H_Revb"), "Reverb-Performance");
+  EXPECT_EQ(p.editor.effects().caption(WindowId::H_MFX), "MFX-Part 3 Source");
+  EXPECT_EQ(p.editor.effects().caption(WindowId::H_Revb), "Reverb-Performance");
   p.editor.SetPerfPar(51, 12);
-  EXPECT_EQ(p.editor.effects().caption("H_Chorus"), "Chorus-Part 12");
+  EXPECT_EQ(p.editor.effects().caption(WindowId::H_Chorus), "Chorus-Part 12");
 
   // The MFX window's receive: the module's block comes back through the MFX display.
   p.openWindow("H_MFX");
@@ -381,7 +382,7 @@ TEST(EffectEditing, WindowsFillFromTheBlockTheyEditAndAskForIt) {
   const BlockRef partMfx{ItemKind::kPatch, 2, BlockId::kMfx, 0};
   EXPECT_EQ(p.shownAt(partMfx, mfxParamOffset(1)).back().text, "5 dB");
   EXPECT_EQ(p.shownAt(partMfx, 4).back().text, "C");
-  EXPECT_EQ(actionsOf(p, Action::kEffectData).size(), 1u);
+  EXPECT_EQ(actionsOf<action::EffectData>(p).size(), 1u);
   EXPECT_EQ(p.session().TransferState, transfer::kNone);
 }
 

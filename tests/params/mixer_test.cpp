@@ -79,8 +79,8 @@ TEST(Mixer, StripsApplyOnlyWhileHeldAndEnvelopesOfTheCurrentToneFollow) {
   m.stripChanged(MixerFace::kTone, 0, 60);
   EXPECT_EQ(e.editor.envelopes()[EnvelopeKind::kPatchTvf].T[0], 60);
   ASSERT_EQ(e.rig.views.actions.size(), 1u);
-  EXPECT_EQ(e.rig.views.actions[0].action, Action::kEnvelope);
-  EXPECT_EQ(e.rig.views.actions[0].a, static_cast<int>(EnvelopeKind::kPatchTvf));
+  EXPECT_EQ(std::get<action::Envelope>(e.rig.views.actions[0]).kind,
+            static_cast<int>(EnvelopeKind::kPatchTvf));
 
   // A wave strip is the wave's parameter of the rhythm key being edited.
   Editing r(Mode::kRhythm);
@@ -103,8 +103,8 @@ TEST(Mixer, ReceivedEnvelopeValuesOfTheCurrentToneRedrawTheEnvelope) {
   EXPECT_EQ(e.editor.envelopes()[EnvelopeKind::kPatchTvf].T[0], 33);
   EXPECT_EQ(e.editor.envelopes()[EnvelopeKind::kPatchTvf].T[1], 34);
   ASSERT_EQ(e.rig.views.actions.size(), 1u);
-  EXPECT_EQ(e.rig.views.actions[0].action, Action::kEnvelope);
-  EXPECT_EQ(e.rig.views.actions[0].a, static_cast<int>(EnvelopeKind::kPatchTvf));
+  EXPECT_EQ(std::get<action::Envelope>(e.rig.views.actions[0]).kind,
+            static_cast<int>(EnvelopeKind::kPatchTvf));
 }
 
 TEST(Mixer, TheGroupSliderMovesTheFourStripsThroughTheSetOperations) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "midi/keyboard_player.h"
 #include "tests/params/editing.h"
 
 namespace quillon {
@@ -87,12 +88,9 @@ TEST(SetOperations, ChangingThePatchTypeSwitchesBetweenToneAndSplitKeyPanels) {
   e.editor.SetPatchPar(13, 1);
   const auto& actions = e.rig.views.actions;
   ASSERT_EQ(actions.size(), 3u);
-  EXPECT_EQ(actions[0].action, Action::kCloseWindow);
-  EXPECT_EQ(actions[0].text, "E_Tone");
-  EXPECT_EQ(actions[1].action, Action::kOpenWindow);
-  EXPECT_EQ(actions[1].text, "G_Partial");
-  EXPECT_EQ(actions[2].action, Action::kPatchType);
-  EXPECT_EQ(actions[2].a, 1);
+  EXPECT_EQ(std::get<action::CloseWindow>(actions[0]).window, WindowId::E_Tone);
+  EXPECT_EQ(std::get<action::OpenWindow>(actions[1]).window, WindowId::G_Partial);
+  EXPECT_TRUE(std::get<action::PatchType>(actions[2]).splitKeys);
   const auto sent = e.sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].address, "1F 00 00 0D");
@@ -105,12 +103,9 @@ TEST(SetOperations, ChangingThePatchTypeSwitchesBetweenToneAndSplitKeyPanels) {
   e.rig.views.actions.clear();
   e.editor.SetPatchPar(13, 0);
   ASSERT_EQ(actions.size(), 3u);
-  EXPECT_EQ(actions[0].action, Action::kCloseWindow);
-  EXPECT_EQ(actions[0].text, "G_Partial");
-  EXPECT_EQ(actions[1].action, Action::kPatchType);
-  EXPECT_EQ(actions[1].a, 0);
-  EXPECT_EQ(actions[2].action, Action::kOpenWindow);
-  EXPECT_EQ(actions[2].text, "E_Tone");
+  EXPECT_EQ(std::get<action::CloseWindow>(actions[0]).window, WindowId::G_Partial);
+  EXPECT_FALSE(std::get<action::PatchType>(actions[1]).splitKeys);
+  EXPECT_EQ(std::get<action::OpenWindow>(actions[2]).window, WindowId::E_Tone);
   EXPECT_EQ(e.session().edit.CurTone, 0);
 
   // The same value applied while populating opens nothing and sends nothing.
@@ -119,7 +114,9 @@ TEST(SetOperations, ChangingThePatchTypeSwitchesBetweenToneAndSplitKeyPanels) {
   quiet.openWindow("E_Tone");
   quiet.session().edit.Populating = true;
   quiet.editor.SetPatchPar(13, 1);
-  for (const WindowAction& a : quiet.rig.views.actions) EXPECT_NE(a.action, Action::kOpenWindow);
+  for (const WindowAction& a : quiet.rig.views.actions) {
+    EXPECT_FALSE(std::holds_alternative<action::OpenWindow>(a));
+  }
   EXPECT_TRUE(quiet.sent().empty());
   EXPECT_EQ(quiet.image(tempPatch(BlockId::kCommon), 13, 1), bytes({1}));
 
@@ -286,8 +283,10 @@ TEST(SetOperations, AuditionPlaysTheCurrentRhythmKey) {
   e.poke(performance(BlockId::kPart, 1), 0, {9});
   e.editor.AuditionKey(144);
   e.editor.AuditionKey(128);
+  // In the rhythm view the key plays on the keyboard player's channel, as the player set it.
   e.session().edit.EditMode = Mode::kRhythm;
-  e.session().keyboardChannel = 2;
+  KeyboardPlayer player(e.session(), e.rig.clock);
+  player.setChannel(2);
   e.editor.AuditionKey(144);
   ASSERT_EQ(played.size(), 3u);
   EXPECT_EQ(played[0], bytes({0x99, 60, 100}));
@@ -340,12 +339,11 @@ TEST(PartSound, ThePartGridShowsTheSoundOfAPart) {
   TestCatalogue catalogue;
   test::Rig rig;
   rig.session.edit.EditMode = Mode::kPerformance;
-  rig.session.windows.setWinState("D_Part", 2);
+  rig.session.windows.setWinState(WindowId::D_Part, 2);
   ParamEditor editor(rig.engine, &catalogue);
   editor.SetPartPatch(3, 87, 33, 0);
   ASSERT_FALSE(rig.views.actions.empty());
-  EXPECT_EQ(rig.views.actions.back().action, Action::kPartPatch);
-  EXPECT_EQ(rig.views.actions.back().a, 3);
+  EXPECT_EQ(std::get<action::PartPatch>(rig.views.actions.back()).part, 3);
   const std::array<std::string, 5> patch{"CD-B", "001", "P 11/0", "Acoustic Piano", "PT"};
   EXPECT_EQ(editor.partFlags(3).cells, patch);
   editor.SetPartPatch(3, 121, 3, 127);  // GM2 sound 256
@@ -368,8 +366,8 @@ TEST(Refresh, FillingAWindowShowsItsRowsAndWritesNothing) {
   e.openWindow("F_ComOut");
   e.openWindow("E_TonePar");
   e.session().edit.CurTone = 2;
-  e.editor.fillWindow("F_ComOut");
-  e.editor.fillWindow("E_TonePar");
+  e.editor.fillWindow(WindowId::F_ComOut);
+  e.editor.fillWindow(WindowId::E_TonePar);
   std::vector<std::size_t> common, tone;
   for (const auto& s : e.rig.views.shown) {
     EXPECT_TRUE(s.moveControl);
@@ -395,10 +393,10 @@ TEST(Refresh, VoiceReserveCaptionCountsWhatIsLeft) {
   Editing e(Mode::kPerformance);
   e.openWindow("D_Reserv");
   e.poke(performance(BlockId::kCommon), 16, std::vector<Byte>(8, 8));
-  e.editor.fillWindow("D_Reserv");
+  e.editor.fillWindow(WindowId::D_Reserv);
   ASSERT_FALSE(e.rig.views.actions.empty());
-  EXPECT_EQ(e.rig.views.actions.back().action, Action::kReserveCaption);
-  EXPECT_EQ(e.rig.views.actions.back().text, "Voice Reserve  - rest: 0");
+  EXPECT_EQ(std::get<action::ReserveCaption>(e.rig.views.actions.back()).text,
+            "Voice Reserve  - rest: 0");
   EXPECT_EQ(e.shownAt(performance(BlockId::kCommon), 16).at(0).text, "8");
   e.poke(performance(BlockId::kCommon), 16, {10, 20, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(e.editor.voiceReserveCaption(), "Voice Reserve  - rest: 34");

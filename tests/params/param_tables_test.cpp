@@ -97,7 +97,7 @@ TEST(ParamTables, RangesFitTheirEncodingAndRowsCarryWhatAWindowNeeds) {
       EXPECT_GE(r.min, 0) << where(t, r);
       EXPECT_LE(r.min, r.max) << where(t, r);
       EXPECT_LE(r.max, largest(r.encoding)) << where(t, r);
-      EXPECT_FALSE(r.window.empty()) << where(t, r);
+      EXPECT_NE(r.window, WindowId::kNone) << where(t, r);
       EXPECT_FALSE(r.label().empty()) << where(t, r);
       const bool listed =
           r.rule.display == Display::kList || r.rule.display == Display::kListPlusOne;
@@ -142,7 +142,7 @@ TEST(ParamTables, RowsWhereTheEditorLooksThemUp) {
     const ParamRow* r = paramTable(c.layout, c.block)->rowAt(c.offset);
     ASSERT_NE(r, nullptr) << c.name;
     EXPECT_EQ(r->name, c.name);
-    EXPECT_EQ(r->window, c.window) << c.name;
+    EXPECT_EQ(windowName(r->window), c.window) << c.name;
     EXPECT_EQ(r->index, c.index) << c.name;
     EXPECT_EQ(r->min, c.min) << c.name;
     EXPECT_EQ(r->max, c.max) << c.name;

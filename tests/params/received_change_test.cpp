@@ -104,7 +104,7 @@ TEST(ReceivedChange, TheCatalogueHandsBackTheSinkWhenItGoes) {
   test::Rig rig;
   {
     ParamEditor editor(rig.engine);
-    rig.session.windows.setWinState("F_Patch", 2);
+    rig.session.windows.setWinState(WindowId::F_Patch, 2);
   }
   rig.engine.dispatcher.onModuleInput(
       frameDT1(makeSyxHeader(0x10), at(0x1F, 0, 0, 0x0E), std::vector<Byte>{9}));
@@ -153,8 +153,8 @@ TEST(BlockArrival, PerformanceBlocksFillThePerformanceWindows) {
   e.rig.engine.dispatcher.onModuleInput(frameDT1(makeSyxHeader(0x10), at(0x10, 0, 0, 0), common));
   bool caption = false;
   for (const auto& a : e.rig.views.actions) {
-    caption =
-        caption || (a.action == Action::kReserveCaption && a.text == "Voice Reserve  - rest: 0");
+    const auto* c = std::get_if<action::ReserveCaption>(&a);
+    caption = caption || (c != nullptr && c->text == "Voice Reserve  - rest: 0");
   }
   EXPECT_TRUE(caption);
   EXPECT_EQ(e.shownAt(performance(BlockId::kCommon), 48).at(0).text, " PART 3");

@@ -17,7 +17,7 @@ TEST(SoundNames, ThePartGridNamesPartsFromTheBankCatalogue) {
   test::TempDir dir;
   test::Rig rig;
   rig.session.edit.EditMode = Mode::kPerformance;
-  rig.session.windows.setWinState("D_Part", 2);
+  rig.session.windows.setWinState(WindowId::D_Part, 2);
   const Byte user[] = {'M', 'y', ' ', 'P', 'a', 'd', ' ', ' ', ' ', ' ', ' ', ' ', 29};
   writeBlock(rig.session.images, {ItemKind::kUserPatch, 4, BlockId::kCommon, 0}, 0, user);
   BankCatalogue catalogue(rig.session.userNames, dir.path());

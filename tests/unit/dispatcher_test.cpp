@@ -117,11 +117,11 @@ TEST(Identity, ThePartCountIsLearntFromPart17OrSet) {
     ASSERT_TRUE(rig.run());
     EXPECT_TRUE(rig.engine.identity.online());
     EXPECT_EQ(rig.session.partCount(), c.expected) << c.moduleParts << " " << c.setting;
-    const auto told =
-        std::find_if(rig.views.actions.rbegin(), rig.views.actions.rend(),
-                     [](const WindowAction& a) { return a.action == Action::kPartCount; });
+    const auto told = std::find_if(
+        rig.views.actions.rbegin(), rig.views.actions.rend(),
+        [](const WindowAction& a) { return std::holds_alternative<action::PartCount>(a); });
     ASSERT_NE(told, rig.views.actions.rend());
-    EXPECT_EQ(told->a, c.expected);
+    EXPECT_EQ(std::get<action::PartCount>(*told).parts, c.expected);
     // A silent part 17 is no failure: nothing says "No answer".
     EXPECT_EQ(rig.views.last(StatusTarget::kStatus).find("No answer"), std::string::npos);
   }
@@ -251,7 +251,7 @@ TEST(Identity, ASilentPart17IsAskedOnceMoreEachTimeWithTheProbesOwnShortTimeOut)
     for (int step = 0; step < 300 && !told; ++step) {
       rig.clock.advance(10ms);
       for (const WindowAction& a : rig.views.actions) {
-        if (a.action == Action::kPartCount) told = rig.clock.now();
+        if (std::holds_alternative<action::PartCount>(a)) told = rig.clock.now();
       }
     }
     ASSERT_TRUE(told.has_value()) << c.expected;

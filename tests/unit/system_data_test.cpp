@@ -56,8 +56,7 @@ TEST(SystemData, APatchChosenInABankWindowIsOneDataSetAtSetupSeven) {
   EXPECT_EQ(readBlock(rig.session.images, {ItemKind::kSystem, 0, BlockId::kSetup, 0}, 7, 3),
             (std::vector<Byte>{87, 64, 3}));
   ASSERT_FALSE(rig.views.actions.empty());
-  EXPECT_EQ(rig.views.actions.back().action, Action::kShowPatch);
-  EXPECT_EQ(rig.views.actions.back().c, 3);
+  EXPECT_EQ(std::get<action::ShowPatch>(rig.views.actions.back()).program, 3);
   rig.session.edit.Populating = true;
   rig.engine.system.selectPatch(121, 0, 0);
   EXPECT_EQ(rig.session.SentLog.size(), 1u);
@@ -83,10 +82,9 @@ TEST(SystemData, ChangesReportedByTheModule) {
   rig.run();
   EXPECT_EQ(rig.session.edit.EditMode, Mode::kPerformance);
   ASSERT_GE(rig.views.actions.size(), 2u);
-  EXPECT_EQ(rig.views.actions[0].action, Action::kSwitchToPerformance);
-  EXPECT_EQ(rig.views.actions[1].action, Action::kShowPerformance);
-  EXPECT_EQ(rig.views.actions[1].a, 0x55);
-  EXPECT_EQ(rig.views.actions[1].c, 5);
+  EXPECT_TRUE(std::holds_alternative<action::SwitchToPerformance>(rig.views.actions[0]));
+  EXPECT_EQ(std::get<action::ShowPerformance>(rig.views.actions[1]).msb, 0x55);
+  EXPECT_EQ(std::get<action::ShowPerformance>(rig.views.actions[1]).program, 5);
   // Master tune as four nibbles, applied without sending anything back.
   rig.engine.dispatcher.onModuleInput(
       frameDT1(makeSyxHeader(0x10), Address{{2, 0, 0, 0}}, std::vector<Byte>{0, 4, 0, 0}));

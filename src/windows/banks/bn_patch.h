@@ -5,30 +5,18 @@
 // place.
 #pragma once
 
-#include <QWidget>
-#include <array>
 #include <optional>
+#include <vector>
 
-class QCheckBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTableWidget;
+#include "windows/banks/bank_window.h"
 
 namespace quillon {
 
-class Application;
-
-class Bn_PATCH final : public QWidget {
+class Bn_PATCH final : public BankWindow {
  public:
-  explicit Bn_PATCH(Application& app, QWidget* parent = nullptr);
+  explicit Bn_PATCH(WindowContext& context, QWidget* parent = nullptr);
 
-  QTableWidget* PCGrid() const { return grid_; }
-  QCheckBox* AutoDp() const { return autoDp_; }
-  QPushButton* PBnCom(int n) const { return buttons_[static_cast<std::size_t>(n)]; }
-  QListWidget* BNList(int n) const { return lists_[static_cast<std::size_t>(n)]; }
-  QPushButton* RecMen() const { return recMen_; }
-  QLineEdit* RenTxt() const { return renTxt_; }
+  GridView* PCGrid() const { return grid(); }
 
   // Shows a bank: its column of the catalogue (0 user, 1-7 PR-A to PR-G, 8-9 GM-1 and GM-2,
   // 10-17 CD-A to CD-H, 18-21 XP-A to XP-D).
@@ -36,43 +24,34 @@ class Bn_PATCH final : public QWidget {
   // Every patch of category c: user, PR-A to PR-G, GM-1 and GM-2, in that order.
   void showCategory(int category);
   // A click on (or the cursor entering) a row: selects the patch on the module.
-  void selectRow(int row);
-  // Rename and categorise a user patch in place (user bank only).
-  void startRename(int row);
-  void endRename();
+  void selectRow(int row) override;
   void setCategory(int row, int category);
-  // The bank window became active: its caption, and the patch panel stops editing.
-  void activate();
 
   int msb() const { return msb_; }
   int lsb() const { return lsb_; }
   int column() const { return column_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void bankButton(int button) override;
+  void listEntry(int button, int entry) override;
+  bool userBank() const override { return msb_ == 87 && lsb_ == 0 && !category_; }
+  std::vector<Byte> storedName(int row) const override;
+  void rename(int row, std::string_view text) override;
+  void prepareReceiveMenu(QMenu* menu) override;
+  QString caption() const override;
+  void doubleClicked(int row, int column) override;
 
  private:
-  void mark(int button);
-  void toggleList(int n);
-  void fillRow(int row, int column, int patchRow, int msb, int lsb, int program);
-  bool userBank() const { return msb_ == 87 && lsb_ == 0 && !category_; }
-  void renamed(const QString& text);
-  Application& app_;
-  QTableWidget* grid_ = nullptr;
-  QCheckBox* autoDp_ = nullptr;
-  std::array<QPushButton*, 6> buttons_{};
-  std::array<QListWidget*, 5> lists_{};
-  QPushButton* recMen_ = nullptr;
-  QLineEdit* renTxt_ = nullptr;
+  // A row: where its patch is in the catalogue and what selects it.
+  struct Entry {
+    int column, row, msb, lsb, program;
+  };
+  const Entry* entry(int row) const;
+  std::vector<Entry> entries_;
   int msb_ = 87;
   int lsb_ = 0;
   int column_ = 0;
   std::optional<int> category_;
-  int renameRow_ = -1;
 };
 
 }  // namespace quillon

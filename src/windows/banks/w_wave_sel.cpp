@@ -12,12 +12,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/look.h"
+#include "banks/bank_catalogue.h"
+#include "params/param_editor.h"
 #include "params/string_tables.h"
+#include "windows/framework/accessibility.h"
+#include "windows/framework/audition.h"
 #include "windows/framework/controls.h"
-#include "windows/main/amain.h"
-#include "windows/main/window_names.h"
+#include "windows/framework/look.h"
+#include "windows/framework/qt_views.h"
+#include "windows/framework/window_context.h"
 
 namespace quillon {
 namespace {
@@ -28,31 +31,6 @@ constexpr const char* kOther = "color: #5a8a90;";
 QString qtext(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-
-// The audition picture of a rhythm key: pressed plays, released stops.
-class BeatPicture final : public QLabel {
- public:
-  BeatPicture(Application& app, QWidget* parent)
-      : QLabel(QStringLiteral("BEAT"), parent), app_(app) {
-    setObjectName(QStringLiteral("BeatMe"));
-    setAlignment(Qt::AlignCenter);
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setMinimumWidth(48);
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent*) override {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    if (app_.session.edit.EditMode == Mode::kRhythm) app_.params.AuditionKey(144);
-  }
-  void mouseReleaseEvent(QMouseEvent*) override {
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    if (app_.session.edit.EditMode == Mode::kRhythm) app_.params.AuditionKey(128);
-  }
-
- private:
-  Application& app_;
-};
 
 }  // namespace
 
@@ -103,7 +81,7 @@ W_WaveSel::families() {
   return kFamilies;
 }
 
-W_WaveSel::W_WaveSel(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+W_WaveSel::W_WaveSel(WindowContext& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName(QStringLiteral("W_WaveSel"));
   setWindowTitle(QStringLiteral("Wave Select"));
   auto* column = new QVBoxLayout(this);
@@ -184,7 +162,7 @@ W_WaveSel::W_WaveSel(Application& app, QWidget* parent) : QWidget(parent), app_(
     ssTone_[static_cast<std::size_t>(t)] = b;
     tones->addWidget(b);
   }
-  beatMe_ = new BeatPicture(app_, toneRow_);
+  beatMe_ = new AuditionPicture(app_.params, toneRow_);
   tones->addWidget(beatMe_);
   tones->addStretch(1);
   column->addWidget(toneRow_);
@@ -230,10 +208,31 @@ W_WaveSel::W_WaveSel(Application& app, QWidget* parent) : QWidget(parent), app_(
           [this](QTreeWidgetItem* item, int) { chooseWave(list_->indexOfTopLevelItem(item)); });
   column->addWidget(list_, 1);
   resize(twips(this, 6600), twips(this, 7600));
+  // The tone, the rhythm key or its wave changed elsewhere: the window shows the new one.
+  app_.views.onAction<action::EditContextChanged>(
+      this, [this](const action::EditContextChanged& a) {
+        if (!isVisible() || app_.session.edit.Populating) return;
+        const WaveTarget t = type();
+        const bool mine = (a.selector == Selector::kTone && t == WaveTarget::kTone) ||
+                          (a.selector == Selector::kSplitKey && t == WaveTarget::kSplitKey) ||
+                          ((a.selector == Selector::kWave || a.selector == Selector::kRhythmKey) &&
+                           t == WaveTarget::kRhythm) ||
+                          a.selector == Selector::kPart;
+        if (mine) Set_Form();
+      });
+}
+
+WaveTarget W_WaveSel::type() const {
+  const char t = app_.session.edit.WavSelType;
+  return t == 'R' ? WaveTarget::kRhythm : t == 'S' ? WaveTarget::kSplitKey : WaveTarget::kTone;
+}
+
+int W_WaveSel::side() const {
+  return app_.session.edit.WavSelLR;
 }
 
 int W_WaveSel::toneOrWave() const {
-  return WavSelType == WaveTarget::kRhythm ? rhythmWave : tone_;
+  return type() == WaveTarget::kRhythm ? app_.session.edit.CurWave : tone_;
 }
 
 void W_WaveSel::showEvent(QShowEvent* event) {
@@ -245,9 +244,9 @@ void W_WaveSel::Set_Form() {
   ParamEditor::Populate populating(app_.session);
   const EditContext& e = app_.session.edit;
   const bool performance = e.EditMode == Mode::kPerformance;
+  const WaveTarget WavSelType = type();
   const bool sample = WavSelType == WaveTarget::kSplitKey;
   tone_ = e.CurTone;
-  if (sample) WavSelLR = 0;
   toneRow_->setVisible(!sample);
   groupRow_->setVisible(!sample);
   waveN_[1]->setVisible(!sample);
@@ -265,7 +264,7 @@ void W_WaveSel::Set_Form() {
       break;
     case WaveTarget::kRhythm: {
       const QString key = qtext(listText(TextList::kNoteNames, e.CurRhythmKey + 21 + 1));
-      setWindowTitle(QStringLiteral("Rhythm Tone: %1 Wave: %2").arg(key).arg(rhythmWave + 1) +
+      setWindowTitle(QStringLiteral("Rhythm Tone: %1 Wave: %2").arg(key).arg(e.CurWave + 1) +
                      (performance ? part : QString()) + QStringLiteral(" Wave Select"));
       break;
     }
@@ -287,7 +286,7 @@ void W_WaveSel::Set_Form() {
     grs_->setValue(std::clamp(w.groupId, grs_->minimum(), grs_->maximum()));
     groupId_ = w.groupId;
   }
-  chooseSide(WavSelLR);
+  chooseSide(side());
   selectCurrent();
 }
 
@@ -328,7 +327,7 @@ void W_WaveSel::showSides() {
 }
 
 void W_WaveSel::selectCurrent() {
-  const int wave = WavSelLR == 1 ? right_ : left_;
+  const int wave = side() == 1 ? right_ : left_;
   if (wave < 0 || wave >= list_->topLevelItemCount()) return;
   QTreeWidgetItem* item = list_->topLevelItem(wave);
   const QSignalBlocker blocker(list_);
@@ -337,28 +336,28 @@ void W_WaveSel::selectCurrent() {
 }
 
 void W_WaveSel::chooseSide(int lr) {
-  WavSelLR = lr == 1 && WavSelType != WaveTarget::kSplitKey ? 1 : 0;
+  const int chosen = lr == 1 && type() != WaveTarget::kSplitKey ? 1 : 0;
+  app_.session.edit.WavSelLR = chosen;
   for (int s = 0; s < 2; ++s) {
     waveN_[static_cast<std::size_t>(s)]->setStyleSheet(
-        QString::fromLatin1(s == WavSelLR ? kChosen : kOther));
+        QString::fromLatin1(s == chosen ? kChosen : kOther));
   }
   // The marker stands beside the side being chosen.
   sides_->removeWidget(image1_);
-  sides_->addWidget(image1_, WavSelLR, 0);
+  sides_->addWidget(image1_, chosen, 0);
 }
 
 void W_WaveSel::chooseTone(int t) {
   if (t < 0 || t > 3) return;
-  if (WavSelType == WaveTarget::kRhythm) {
-    rhythmWave = t;
-  } else {
-    app_.session.edit.CurTone = t;
-  }
+  // The editor's current tone, or the rhythm tone's current wave, through the core's setter.
+  app_.params.select(type() == WaveTarget::kRhythm ? Selector::kWave : Selector::kTone, t);
   Set_Form();
 }
 
 void W_WaveSel::chooseWave(int position) {
   if (app_.session.edit.Populating || position < 0) return;
+  const WaveTarget WavSelType = type();
+  const int WavSelLR = side();
   if (WavSelType == WaveTarget::kSplitKey) {
     left_ = position;
     waveN_[0]->setText(
@@ -374,7 +373,7 @@ void W_WaveSel::chooseWave(int position) {
 }
 
 void W_WaveSel::jumpTo(int position) {
-  if (WavSelType == WaveTarget::kSplitKey) return;  // no "INT-WAVE" for samples
+  if (type() == WaveTarget::kSplitKey) return;  // no "INT-WAVE" for samples
   if (group_ != wave_group::kInternal) chooseGroup(wave_group::kInternal);
   if (position < 0 || position >= list_->topLevelItemCount()) return;
   list_->scrollToItem(list_->topLevelItem(position), QAbstractItemView::PositionAtTop);
@@ -383,22 +382,6 @@ void W_WaveSel::jumpTo(int position) {
 int W_WaveSel::firstVisible() const {
   QTreeWidgetItem* item = list_->itemAt(QPoint(4, 4));
   return item == nullptr ? -1 : list_->indexOfTopLevelItem(item);
-}
-
-void openWaveSelector(Application& app, WaveTarget type, int side) {
-  AMAIN* main = app.mainWindow();
-  if (main == nullptr) return;
-  auto* w = dynamic_cast<W_WaveSel*>(main->toolWindow(names::WaveSelector));
-  if (w == nullptr) return;
-  w->WavSelType = type;
-  w->WavSelLR = side;
-  if (type == WaveTarget::kRhythm) {
-    main->rhythmToolSwitch(50);
-  } else {
-    main->patchToolSwitch(50);
-  }
-  // Already showing: it fills again for the new choice.
-  if (w->isVisible()) w->Set_Form();
 }
 
 }  // namespace quillon

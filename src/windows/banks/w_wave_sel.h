@@ -1,7 +1,8 @@
 // W_WaveSel, "Wave Select": picks the wave a patch tone or a rhythm tone's wave plays, or a
 // split key's sample, from the internal waves, the expansion boards' lists and the sample list,
-// by name and by instrument family. A pick is stored and sent at once by the core's wave
-// selection; the tone windows follow through the views.
+// by name and by instrument family. What it chooses for (WavSelType, WavSelLR) is the edit
+// context's, set by the window that opens it (openWaveSelector). A pick is stored and sent at
+// once by the core's wave selection; the tone windows follow through the views.
 #pragma once
 
 #include <QWidget>
@@ -17,17 +18,14 @@ class QTreeWidget;
 
 namespace quillon {
 
-class Application;
+struct WindowContext;
 
 class W_WaveSel final : public QWidget {
  public:
-  explicit W_WaveSel(Application& app, QWidget* parent = nullptr);
+  explicit W_WaveSel(WindowContext& context, QWidget* parent = nullptr);
 
-  // Set by the window that opens it.
-  WaveTarget WavSelType = WaveTarget::kTone;
-  int WavSelLR = 0;  // 0 left, 1 right
-  // The rhythm editor's current wave (0-3) for "R".
-  int rhythmWave = 0;
+  WaveTarget type() const;
+  int side() const;
 
   // Fills the window from the image (Populating on: nothing is sent).
   void Set_Form();
@@ -66,7 +64,7 @@ class W_WaveSel final : public QWidget {
   void showSides();
   void selectCurrent();
   int toneOrWave() const;
-  Application& app_;
+  WindowContext& app_;
   std::array<QLabel*, 2> waveN_{};
   std::array<QPushButton*, 4> wGroup_{};
   std::array<QPushButton*, 4> ssTone_{};
@@ -86,9 +84,5 @@ class W_WaveSel final : public QWidget {
   int right_ = 0;
   int tone_ = 0;
 };
-
-// Sets the selector's type and side and opens it through the patch tool-window switch (code
-// 50).
-void openWaveSelector(Application& app, WaveTarget type, int side);
 
 }  // namespace quillon

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/show_message.h"
+#include "windows/framework/show_message.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 
@@ -41,7 +41,7 @@ DataFileWindow::FileChooser& DataFileWindow::fileChooser() {
   return chooser;
 }
 
-DataFileWindow::DataFileWindow(Application& app, DialogUse use, QWidget* parent)
+DataFileWindow::DataFileWindow(ProgramContext& app, DialogUse use, QWidget* parent)
     : QDialog(parent), app_(app), use_(use) {
   setObjectName(use == DialogUse::kLoad ? QStringLiteral("LoadWindow")
                                         : QStringLiteral("SaveWindow"));

@@ -15,11 +15,11 @@ class QCheckBox;
 
 namespace quillon {
 
-class Application;
+struct ProgramContext;
 
 class DataFileWindow final : public QDialog {
  public:
-  DataFileWindow(Application& app, DialogUse use, QWidget* parent);
+  DataFileWindow(ProgramContext& app, DialogUse use, QWidget* parent);
 
   std::array<QCheckBox*, 8> Check1{};
   int chosen() const { return chosen_; }
@@ -33,7 +33,7 @@ class DataFileWindow final : public QDialog {
   static FileChooser& fileChooser();
 
  private:
-  Application& app_;
+  ProgramContext& app_;
   DialogUse use_;
   int chosen_ = 0;
   bool guard_ = false;

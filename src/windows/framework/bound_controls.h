@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/qt_views.h"
+#include "windows/framework/qt_views.h"
 
 class QLabel;
 class QSlider;

@@ -1,5 +1,6 @@
 #include "windows/framework/controls.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,37 @@
 namespace quillon {
 
 ClickLabel::ClickLabel(QWidget* parent, const QString& text) : QLabel(text, parent) {}
+
+bool isPressKey(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
+         event.key() == Qt::Key_Space;
+}
+
+void ClickLabel::setKeyboardReachable(bool on) {
+  setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+  // The keyboard player leaves Space to a control that has the focus.
+  setProperty("takesSpace", on);
+}
+
+void ClickLabel::press() {
+  if (clicked) clicked(mapToGlobal(rect().bottomLeft()));
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+  if (clicked && isPressKey(*event) && event->modifiers() == Qt::NoModifier) {
+    press();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter p(this);
+  p.setPen(QPen(QColor(0x00, 0xe5, 0xee), 1, Qt::DotLine));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 void ClickLabel::setSunken(bool sunken) {
   if (!clicked) return;
@@ -44,6 +76,16 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 OnOffPicture::OnOffPicture(Pictures set, QWidget* parent) : QWidget(parent), set_(set) {
   setCursor(Qt::PointingHandCursor);
   setFixedSize(sizeHint());
+  setFocusPolicy(Qt::StrongFocus);
+  setProperty("takesSpace", true);
+}
+
+void OnOffPicture::keyPressEvent(QKeyEvent* event) {
+  if (isPressKey(*event) && event->modifiers() == Qt::NoModifier) {
+    click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void OnOffPicture::setTag(int value) {
@@ -102,6 +144,11 @@ void OnOffPicture::paintEvent(QPaintEvent*) {
   p.setPen(tag_ ? QColor(0xff, 0xff, 0xff) : QColor(0x90, 0x98, 0xa0));
   p.drawText(r.adjusted(d + 4, 0, 0, 0), Qt::AlignCenter,
              tag_ ? QStringLiteral("ON") : QStringLiteral("OFF"));
+  if (hasFocus()) {
+    p.setPen(QPen(QColor(0x00, 0xe5, 0xee), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  }
 }
 
 void OnOffPicture::mousePressEvent(QMouseEvent* event) {

@@ -17,24 +17,33 @@ class QMenu;
 namespace quillon {
 
 // A label that reports left clicks (at the global mouse position) and right presses. While the
-// left button is down it is drawn sunken. A label without a click handler stays flat.
+// left button is down it is drawn sunken. A label without a click handler stays flat. Made
+// reachable from the keyboard (setKeyboardReachable), Enter or Space clicks it, at its lower
+// left corner.
 class ClickLabel : public QLabel {
  public:
   explicit ClickLabel(QWidget* parent = nullptr, const QString& text = {});
   std::function<void(QPoint global)> clicked;
   std::function<void(QPoint global)> doubleClicked;
+  // Tab reaches it and Enter or Space clicks it.
+  void setKeyboardReachable(bool on);
+  // Clicks it as the keyboard does.
+  void press();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void setSunken(bool sunken);
 };
 
 // An on/off picture: the value (0 or 1) is its tag; a click flips it and reports the new
-// value. The four picture sets differ in colour and shape.
+// value. The four picture sets differ in colour and shape. Tab reaches it; Enter or Space flips
+// it.
 class OnOffPicture final : public QWidget {
  public:
   OnOffPicture(Pictures set, QWidget* parent);
@@ -49,12 +58,16 @@ class OnOffPicture final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Pictures set_;
   int tag_ = 0;
   bool pressed_ = false;
 };
+
+// Whether a key presses a control that reacts to clicks: Enter, Return or Space.
+bool isPressKey(const QKeyEvent& event);
 
 // The value cycle of a value-label click: the minimum goes to the middle (minimum + (maximum -
 // minimum) div 2), the middle to the maximum, the maximum to the minimum, anything else to the

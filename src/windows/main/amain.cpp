@@ -16,20 +16,20 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/look.h"
-#include "app/player_keys.h"
-#include "app/show_message.h"
 #include "windows/files/data_file_window.h"
+#include "windows/framework/look.h"
+#include "windows/framework/player_keys.h"
+#include "windows/framework/show_message.h"
 #include "windows/main/about_box.h"
 #include "windows/main/help_window.h"
+#include "windows/main/program_context.h"
 #include "windows/main/vpiano.h"
-#include "windows/main/window_names.h"
 #include "windows/midi/last_com.h"
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
 #include "windows/patch/patch_windows.h"
+#include "windows/rhythm/rhythm_windows.h"
 #include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
 #include "windows/transfer/rpq_window.h"
@@ -70,43 +70,9 @@ class PanelFrame final : public QWidget {
   std::function<int()> view_;
 };
 
-// Keeps a registered window's WinState in the core: 2 while active, 1 once shown and when
-// it loses the focus (hidden windows stay loaded), 0 when it is destroyed.
-class WinStateTracker final : public QObject {
- public:
-  WinStateTracker(WindowRegistry& registry, std::string name, QWidget* window)
-      : QObject(window), registry_(registry), name_(std::move(name)) {
-    window->installEventFilter(this);
-    registry_.setWinState(name_, window->isVisible() ? 1 : 0);
-  }
-  ~WinStateTracker() override { registry_.setWinState(name_, 0); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::WindowActivate:
-        registry_.setWinState(name_, 2);
-        break;
-      case QEvent::WindowDeactivate:
-        registry_.setWinState(name_, 1);
-        break;
-      case QEvent::Show:
-        if (registry_.WinState(name_) == 0) registry_.setWinState(name_, 1);
-        break;
-      default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  WindowRegistry& registry_;
-  std::string name_;
-};
-
 }  // namespace
 
-AMAIN::AMAIN(Application& app) : app_(app) {
+AMAIN::AMAIN(ProgramContext& app) : app_(app) {
   setObjectName(QStringLiteral("AMAIN"));
   setWindowTitle(QStringLiteral("Quillon"));
   setAcceptDrops(true);
@@ -164,27 +130,42 @@ void AMAIN::load() {
   midiMenu_ = new MidiMenu(app_, this);
 
   // The module chose a performance while another mode is shown: the performance view.
-  app_.views.onAction(Action::kSwitchToPerformance, this,
-                      [this](const WindowAction&) { viewSwitch(1); });
+  app_.views.onAction<action::SwitchToPerformance>(
+      this, [this](const action::SwitchToPerformance&) { viewSwitch(1); });
   // A factory sound chosen while the virtual module answers: it can only take the name, and
   // the musician is told so once.
-  auto factoryChoice = [this](const WindowAction& a) {
-    const bool user = a.b == 0 && (a.a == 85 || a.a == 86 || a.a == 87);
+  auto factoryChoice = [this](int msb, int lsb) {
+    const bool user = lsb == 0 && (msb == 85 || msb == 86 || msb == 87);
     if (user || toldNoFactorySounds_ || !app_.out.extraOpen()) return;
     toldNoFactorySounds_ = true;
     notice(
         QStringLiteral("The virtual module holds no factory sounds: it takes the chosen "
                        "sound's name and keeps its own values"));
   };
-  app_.views.onAction(Action::kShowPatch, this, factoryChoice);
-  app_.views.onAction(Action::kShowPerformance, this, factoryChoice);
+  app_.views.onAction<action::ShowPatch>(
+      this, [factoryChoice](const action::ShowPatch& a) { factoryChoice(a.msb, a.lsb); });
+  app_.views.onAction<action::ShowPerformance>(
+      this, [factoryChoice](const action::ShowPerformance& a) { factoryChoice(a.msb, a.lsb); });
 
   // The setup window loads hidden: it opens the ports and sends the first identity request.
   midiSetup_ = new MIDI_IOI(app_, this);
   midiSetup_->load();
   app_.playerKeys().attach(this);
   app_.playerKeys().attach(midiSetup_);
-  loadPatchWindows(app_, *this);
+  // The editor windows: panels in the frame, tool windows owned by this window.
+  WindowHost& host = app_.host;
+  host.attach(frame_, this);
+  host.layoutPanels = [this](int code) { layoutPanels(code); };
+  host.lendMenu("PTB", midiMenu_->PTB);
+  host.lendMenu("PFB", midiMenu_->PFB);
+  host.lendMenu("RHB", midiMenu_->RHB);
+  loadPatchWindows(app_, host);
+  loadRhythmWindows(app_, host);
+  // Shown and moved windows are watched: the tool windows' places are kept, and the panels
+  // beside the editors take the frame's height.
+  for (const WindowId id : allWindows()) {
+    if (QWidget* w = host.window(id)) w->installEventFilter(this);
+  }
   frame_->setMinimumSize(frame_->minimumSize().expandedTo(panelsSize()));
   restoreWindowPlaces(app_.settings.windows);
 }
@@ -225,20 +206,15 @@ void AMAIN::buildMenus() {
 
   QAction* mixer = menuBar()->addAction(QStringLiteral("MIXER"));
   connect(mixer, &QAction::triggered, this, [this] {
-    if (QWidget* m = panel(names::Mixer)) m->setVisible(!m->isVisible());
+    if (QWidget* m = panel(WindowId::MIXER)) m->setVisible(!m->isVisible());
   });
 
   QMenu* libs = menuBar()->addMenu(QStringLiteral("&Librarians"));
-  for (const auto& [text, name] :
-       {std::pair{QStringLiteral("&Patch Librarian"), names::PatchLibrarian},
-        std::pair{QStringLiteral("&MultiFX Librarian"), names::MfxLibrarian},
-        std::pair{QStringLiteral("&Rhythm Tone Librarian"), names::RhythmLibrarian}}) {
-    item(libs, text, QKeySequence(), [this, n = name] {
-      if (QWidget* w = toolWindow(n)) {
-        w->show();
-        w->raise();
-      }
-    });
+  for (const auto& [text, id] :
+       {std::pair{QStringLiteral("&Patch Librarian"), WindowId::Lib_Ptch},
+        std::pair{QStringLiteral("&MultiFX Librarian"), WindowId::Lib_MFX},
+        std::pair{QStringLiteral("&Rhythm Tone Librarian"), WindowId::Lib_Rhm}}) {
+    item(libs, text, QKeySequence(), [this, w = id] { app_.host.show(w); });
   }
 
   QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
@@ -267,7 +243,16 @@ void AMAIN::buildToolbar() {
     b->setText(QString::fromLatin1(kCaptions[code]));
     b->setCheckable(true);
     b->setAutoExclusive(false);
-    connect(b, &QToolButton::clicked, this, [this, code] { viewSwitch(code); });
+    // A click or an accessible toggle checks the button: the view switches. Unchecking the
+    // shown view's button leaves it shown.
+    connect(b, &QToolButton::toggled, this, [this, code, b](bool on) {
+      if (on && view_ != code) {
+        viewSwitch(code);
+      } else if (!on && view_ == code) {
+        const QSignalBlocker blocker(b);
+        b->setChecked(true);
+      }
+    });
     SSBAR_[static_cast<std::size_t>(code)] = b;
   }
   for (const int code : {1, 2, 3, 0}) layout->addWidget(SSBAR_[static_cast<std::size_t>(code)]);
@@ -319,26 +304,18 @@ void AMAIN::notice(const QString& text) {
   notice_->setVisible(!text.isEmpty());
 }
 
-void AMAIN::registerPanel(const std::string& name, QWidget* p) {
-  p->setParent(frame_);
-  p->hide();
-  panels_[name] = p;
-  new WinStateTracker(app_.session.windows, name, p);
-  p->installEventFilter(this);
+void AMAIN::registerPanel(WindowId id, QWidget* p) {
+  if (app_.host.registerPanel(id, p)) p->installEventFilter(this);
 }
 
-void AMAIN::registerToolWindow(const std::string& name, QWidget* window) {
-  window->setParent(this, Qt::Tool);
-  window->hide();
-  tools_[name] = window;
-  new WinStateTracker(app_.session.windows, name, window);
-  window->installEventFilter(this);
+void AMAIN::registerToolWindow(WindowId id, QWidget* window) {
+  if (app_.host.registerToolWindow(id, window)) window->installEventFilter(this);
 }
 
 bool AMAIN::stretches(const QWidget* panel) const {
   return panel != nullptr &&
-         (panel == this->panel(names::Bn_PATCH) || panel == this->panel(names::G_Partial) ||
-          panel == this->panel(names::Bn_RHYTHM));
+         (panel == this->panel(WindowId::Bn_PATCH) || panel == this->panel(WindowId::G_Partial) ||
+          panel == this->panel(WindowId::Bn_RHYTHM));
 }
 
 void AMAIN::stretchDown(QWidget* panel) {
@@ -353,7 +330,8 @@ bool AMAIN::eventFilter(QObject* watched, QEvent* event) {
     layoutPanels(0);
     layoutPanels(1);
     layoutPanels(2);
-    for (const char* name : {names::G_Partial, names::Bn_RHYTHM}) stretchDown(panel(name));
+    layoutPanels(3);
+    stretchDown(panel(WindowId::G_Partial));
     return false;
   }
   auto* w = qobject_cast<QWidget*>(watched);
@@ -369,13 +347,13 @@ bool AMAIN::eventFilter(QObject* watched, QEvent* event) {
 QSize AMAIN::panelsSize() const {
   // Each view: the editor panel at the left, and what stands beside it in turn.
   struct View {
-    const char* left;
-    std::vector<const char*> beside;
+    WindowId left;
+    std::vector<WindowId> beside;
   };
   static const View kViews[] = {
-      {names::D_Perform, {names::D_Part, names::Bn_PERF}},
-      {names::F_Patch, {names::E_Tone, names::G_Partial, names::Bn_PATCH}},
-      {names::RR_Rhythm, {names::R_Tone, names::Bn_RHYTHM}},
+      {WindowId::D_Perform, {WindowId::D_Part, WindowId::Bn_PERF}},
+      {WindowId::F_Patch, {WindowId::E_Tone, WindowId::G_Partial, WindowId::Bn_PATCH}},
+      {WindowId::RR_Rhythm, {WindowId::R_Tone, WindowId::Bn_RHYTHM}},
   };
   const int margin = twips(this, 500);
   QSize need;
@@ -385,8 +363,8 @@ QSize AMAIN::panelsSize() const {
     const QSize l = left->size().expandedTo(left->sizeHint());
     int width = 0;
     int height = l.height();
-    for (const char* name : v.beside) {
-      const QWidget* p = panel(name);
+    for (const WindowId id : v.beside) {
+      const QWidget* p = panel(id);
       if (p == nullptr) continue;
       const QSize s = p->sizeHint().expandedTo(p->minimumSizeHint());
       width = std::max(width, s.width());
@@ -419,9 +397,10 @@ std::vector<WindowPlace> AMAIN::windowPlaces() const {
   const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
   places.push_back({"AMAIN", number(g.x()), number(g.y()), number(g.width()), number(g.height()),
                     isMaximized()});
-  for (const auto& [name, w] : tools_) {
-    if (w == nullptr || placed_.count(w.data()) == 0) continue;
-    places.push_back({name, number(w->x()), number(w->y())});
+  for (const WindowId id : allWindows()) {
+    const QWidget* w = toolWindow(id);
+    if (w == nullptr || placed_.count(w) == 0) continue;
+    places.push_back({std::string(windowName(id)), number(w->x()), number(w->y())});
   }
   return places;
 }
@@ -443,7 +422,8 @@ void AMAIN::restoreWindowPlaces(const std::vector<WindowPlace>& places) {
       mainPlaced = true;
       continue;
     }
-    QWidget* w = toolWindow(p.name);
+    const auto id = windowByName(p.name);
+    QWidget* w = id ? toolWindow(*id) : nullptr;
     // A tool window comes back where its corner can still be seen and grabbed.
     if (w == nullptr || QGuiApplication::screenAt(QPoint(p.x, p.y) + QPoint(24, 12)) == nullptr)
       continue;
@@ -453,39 +433,35 @@ void AMAIN::restoreWindowPlaces(const std::vector<WindowPlace>& places) {
   if (!mainPlaced) fitToScreen();
 }
 
-QWidget* AMAIN::panel(const std::string& name) const {
-  const auto it = panels_.find(name);
-  return it == panels_.end() ? nullptr : it->second.data();
+QWidget* AMAIN::panel(WindowId id) const {
+  return app_.host.isPanel(id) ? app_.host.window(id) : nullptr;
 }
 
-QWidget* AMAIN::toolWindow(const std::string& name) const {
-  const auto it = tools_.find(name);
-  return it == tools_.end() ? nullptr : it->second.data();
+QWidget* AMAIN::toolWindow(WindowId id) const {
+  return app_.host.isPanel(id) ? nullptr : app_.host.window(id);
 }
 
-void AMAIN::hideIfOpen(const char* name) {
-  if (QWidget* w = panel(name)) w->hide();
-  if (QWidget* w = toolWindow(name)) w->hide();
+void AMAIN::hideIfOpen(WindowId id) {
+  app_.host.hide(id);
 }
 
-void AMAIN::place(const char* name, int x, int y, bool show) {
-  QWidget* w = panel(name);
-  if (w == nullptr) w = toolWindow(name);
+void AMAIN::place(WindowId id, int x, int y, bool show) {
+  QWidget* w = app_.host.window(id);
   if (w == nullptr) return;
   w->move(x, y);
   if (show) w->show();
 }
 
-int AMAIN::widthOf(const char* name) const {
-  const QWidget* w = panel(name);
+int AMAIN::widthOf(WindowId id) const {
+  const QWidget* w = panel(id);
   return w == nullptr ? 0 : w->width();
 }
 
 void AMAIN::hideModeWindows(int mode) {
-  using namespace names;
+  using enum WindowId;
   if (mode == 1) {
-    for (const char* n : {D_MfxSource, D_MidiFilter, D_KeyZone, D_Part, Bn_PatchSelect, D_Perform,
-                          D_VoiceReserve, H_EffectsMix, Bn_PERF, WaveSelector}) {
+    for (WindowId n : {D_MFXsource, D_Midi, D_Zones, D_Part, D_PatchSel, D_Perform, D_Reserv,
+                       H_FXMix, Bn_PERF, W_WaveSel}) {
       hideIfOpen(n);
     }
   } else if (mode == 2) {
@@ -498,16 +474,21 @@ void AMAIN::hideModeWindows(int mode) {
     rhythmToolSwitch(100);
     hideIfOpen(Bn_RHYTHM);
   }
-  for (const char* n : {N_Patch, N_Rhythm, H_Chorus, H_Reverb, H_Mfx}) hideIfOpen(n);
+  for (WindowId n : {N_Patch, N_Rhythm, H_Chorus, H_Revb, H_MFX}) hideIfOpen(n);
 }
 
 void AMAIN::viewSwitch(int code) {
-  using namespace names;
+  using enum WindowId;
   if (code < 0 || code > 3) return;
-  for (int c = 0; c < 4; ++c) SSBAR_[static_cast<std::size_t>(c)]->setChecked(c == code);
-  hideIfOpen(WaveSelector);
-  hideIfOpen(A_System);
-  hideIfOpen(A_ScaleTune);
+  view_ = code;
+  for (int c = 0; c < 4; ++c) {
+    QToolButton* b = SSBAR_[static_cast<std::size_t>(c)];
+    const QSignalBlocker blocker(b);
+    b->setChecked(c == code);
+  }
+  hideIfOpen(W_WaveSel);
+  hideIfOpen(A_SYS);
+  hideIfOpen(A_Tune);
   auto rebuildMixer = [this] {
     if (mixerRebuild) mixerRebuild();
   };
@@ -539,12 +520,7 @@ void AMAIN::viewSwitch(int code) {
       hideIfOpen(RR_Rhythm);
       place(F_Patch, 0, 0, true);
       // The patch panel starts selecting: its "EDIT"/"SELECT" button waits for a choice.
-      if (QWidget* patch = panel(F_Patch)) {
-        if (auto* sw = patch->findChild<QPushButton*>(QStringLiteral("SelectSw"))) {
-          sw->setText(QStringLiteral("EDIT"));
-          sw->setEnabled(false);
-        }
-      }
+      app_.host.startSelecting(Layout::kPatch);
       place(E_Tone, widthOf(F_Patch), 0, false);
       place(G_Partial, widthOf(F_Patch), 0, false);
       if (QWidget* bank = panel(Bn_PATCH)) {
@@ -561,17 +537,16 @@ void AMAIN::viewSwitch(int code) {
       hideModeWindows(1);
       hideModeWindows(2);
       place(RR_Rhythm, 0, 0, true);
+      app_.host.startSelecting(Layout::kRhythm);
       place(R_Tone, widthOf(RR_Rhythm), 0, false);
       if (QWidget* bank = panel(Bn_RHYTHM)) {
         bank->showNormal();
         place(Bn_RHYTHM, widthOf(RR_Rhythm), panel(RR_Rhythm) ? panel(RR_Rhythm)->y() : 0, true);
+        layoutPanels(3);
       }
       break;
     default:  // System: a tool window over the current view; the edit mode stays.
-      if (QWidget* w = toolWindow(A_System)) {
-        w->show();
-        w->raise();
-      }
+      app_.host.show(A_SYS);
       break;
   }
   view_ = code;
@@ -579,117 +554,18 @@ void AMAIN::viewSwitch(int code) {
 }
 
 void AMAIN::patchToolSwitch(int code) {
-  using namespace names;
-  for (const char* n : {F_ComOut, F_PchMatrix, H_EffectsMix, E_TonePar, F_TMT, E_Send, E_CntSw,
-                        E_LFO, E_PIT, E_TVF, E_TVA, WaveSelector, G_Split}) {
-    hideIfOpen(n);
-  }
-  const char* show = nullptr;
-  switch (code) {
-    case 0:
-      show = F_ComOut;
-      break;
-    case 1:
-      show = F_PchMatrix;
-      break;
-    case 12:
-      show = E_TonePar;
-      break;
-    case 13:
-      show = F_TMT;
-      break;
-    case 20:
-    case 21:
-      show = E_Send;
-      break;
-    case 22:
-      show = E_CntSw;
-      break;
-    case 30:
-    case 31:
-      show = E_LFO;
-      break;
-    case 40:
-      show = E_PIT;
-      break;
-    case 41:
-      show = E_TVF;
-      break;
-    case 42:
-      show = E_TVA;
-      break;
-    case 50:
-      show = WaveSelector;
-      break;
-    case 51:
-      show = G_Split;
-      break;
-    default:
-      break;
-  }
-  if (QWidget* w = show ? toolWindow(show) : nullptr) {
-    w->setParent(this, Qt::Tool);
-    w->show();
-  }
+  app_.host.patchToolSwitch(code);
 }
 
 void AMAIN::rhythmToolSwitch(int code) {
-  using namespace names;
-  for (const char* n :
-       {RR_ComOut, H_EffectsMix, R_TonePar, R_Send, R_PIT, R_TVF, R_TVA, WaveSelector, R_pMix}) {
-    hideIfOpen(n);
-  }
-  if (code != 51) hideIfOpen(R_WMT);
-  const char* show = nullptr;
-  switch (code) {
-    case 0:
-      show = RR_ComOut;
-      break;
-    case 2:
-      show = R_TonePar;
-      break;
-    case 3:
-    case 4:
-      show = R_Send;
-      break;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-      show = R_WMT;
-      break;
-    case 40:
-      show = R_PIT;
-      break;
-    case 41:
-      show = R_TVF;
-      break;
-    case 42:
-      show = R_TVA;
-      break;
-    case 50:
-    case 51:
-      show = WaveSelector;
-      break;
-    default:
-      break;
-  }
-  QWidget* w = show ? toolWindow(show) : nullptr;
-  if (w == nullptr) return;
-  // Code 51: the wave selector belongs to the WMT window, which stays open.
-  QWidget* owner = this;
-  if (code == 51) {
-    if (QWidget* wmt = toolWindow(R_WMT)) owner = wmt;
-  }
-  w->setParent(owner, Qt::Tool);
-  w->show();
+  app_.host.rhythmToolSwitch(code);
 }
 
 void AMAIN::navigatorPlacement(int code) {
-  const char* name = code == 2 ? names::N_Patch : code == 3 ? names::N_Rhythm : nullptr;
-  if (name == nullptr) return;
-  const QWidget* perform = panel(names::D_Perform);
-  place(name, perform ? perform->x() : 0, perform ? perform->height() : 0, true);
+  if (code != 2 && code != 3) return;
+  const WindowId navigator = code == 2 ? WindowId::N_Patch : WindowId::N_Rhythm;
+  const QWidget* perform = panel(WindowId::D_Perform);
+  place(navigator, perform ? perform->x() : 0, perform ? perform->height() : 0, true);
 }
 
 void AMAIN::layoutPanels(int code) {
@@ -700,32 +576,24 @@ void AMAIN::layoutPanels(int code) {
     stretchDown(w);
   };
   if (code == 0) {
-    QWidget* part = panel(names::D_Part);
+    QWidget* part = panel(WindowId::D_Part);
     if (part == nullptr || !part->isVisible()) return;
-    const QWidget* perform = panel(names::D_Perform);
+    const QWidget* perform = panel(WindowId::D_Perform);
     part->resize(std::max(0, frame_->width() - part->x() - margin),
                  perform ? perform->height() : part->height());
   } else if (code == 1) {
-    fit(panel(names::Bn_PERF));
+    fit(panel(WindowId::Bn_PERF));
   } else if (code == 2) {
-    fit(panel(names::Bn_PATCH));
-    stretchDown(panel(names::G_Partial));
+    fit(panel(WindowId::Bn_PATCH));
+    stretchDown(panel(WindowId::G_Partial));
+  } else if (code == 3) {
+    // The rhythm bank window takes the frame's width and the height below its top.
+    fit(panel(WindowId::Bn_RHYTHM));
   }
 }
 
 void AMAIN::windowStateToggle(QWidget* window, int code) {
-  if (window == nullptr) return;
-  if (code == 0) {
-    window->showMinimized();
-  } else if (code == 1) {
-    if (window->isMaximized()) {
-      window->showNormal();
-    } else {
-      window->showMaximized();
-    }
-  } else if (code == 2) {
-    window->hide();
-  }
+  WindowHost::windowStateToggle(window, code);
 }
 
 void AMAIN::loadDataFile() {

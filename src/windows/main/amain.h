@@ -1,7 +1,7 @@
 // The main window AMAIN: the frame that hosts the editor panels and owns the tool windows,
 // with the menus, the toolbar of four view buttons, the sent-message label SpyLab, the piano
-// panel and the four-panel status bar. The view switch and the two tool-window switches
-// find the windows by the names they registered under (windows/main/window_names.h).
+// panel and the four-panel status bar. The windows are registered with the window host under
+// their identity; the view switch and the two tool-window switches reach them through it.
 #pragma once
 
 #include <QMainWindow>
@@ -15,13 +15,15 @@
 
 #include "files/settings_file.h"
 
+#include "device/window_id.h"
+
 class QLabel;
 class QScrollArea;
 class QToolButton;
 
 namespace quillon {
 
-class Application;
+struct ProgramContext;
 class VPiano;
 class MIDI_IOI;
 class LogMidi;
@@ -31,7 +33,7 @@ class MidiMenu;
 
 class AMAIN final : public QMainWindow {
  public:
-  explicit AMAIN(Application& app);
+  explicit AMAIN(ProgramContext& app);
   ~AMAIN() override;
 
   // The load: toolbar, piano keys, the MIDI setup window (which opens the ports and asks
@@ -44,7 +46,8 @@ class AMAIN final : public QMainWindow {
   void rhythmToolSwitch(int code);
   // 2: the patch navigator under the performance panel; 3: the rhythm navigator.
   void navigatorPlacement(int code);
-  // 0: the part panel; 1: the performance bank window; 2: the patch bank window.
+  // 0: the part panel; 1: the performance bank window; 2: the patch bank window; 3: the
+  // rhythm bank window.
   void layoutPanels(int code);
   // 0 minimise, 1 maximise or back to normal, 2 hide.
   void windowStateToggle(QWidget* window, int code);
@@ -61,10 +64,10 @@ class AMAIN final : public QMainWindow {
   QScrollArea* frameScroll() const { return scroll_; }
 
   // Panels sit in the frame; tool windows float above the main window and belong to it.
-  void registerPanel(const std::string& name, QWidget* panel);
-  void registerToolWindow(const std::string& name, QWidget* window);
-  QWidget* panel(const std::string& name) const;
-  QWidget* toolWindow(const std::string& name) const;
+  void registerPanel(WindowId id, QWidget* panel);
+  void registerToolWindow(WindowId id, QWidget* window);
+  QWidget* panel(WindowId id) const;
+  QWidget* toolWindow(WindowId id) const;
 
   // A notice at the right of the status bar that stays until the next one (what the program
   // uses instead of a missing MIDI system, that the virtual module holds no factory sounds).
@@ -112,11 +115,11 @@ class AMAIN final : public QMainWindow {
   void buildMenus();
   void buildToolbar();
   void buildStatusBar();
-  void hideIfOpen(const char* name);
+  void hideIfOpen(WindowId id);
   void hideModeWindows(int mode);
-  void place(const char* name, int x, int y, bool show);
-  int widthOf(const char* name) const;
-  Application& app_;
+  void place(WindowId id, int x, int y, bool show);
+  int widthOf(WindowId id) const;
+  ProgramContext& app_;
   QWidget* frame_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   std::set<const QWidget*> placed_;  // tool windows shown or placed from the settings
@@ -125,8 +128,6 @@ class AMAIN final : public QMainWindow {
   std::array<QLabel*, 4> Stat_{};
   QLabel* notice_ = nullptr;
   std::array<QToolButton*, 4> SSBAR_{};
-  std::map<std::string, QPointer<QWidget>> panels_;
-  std::map<std::string, QPointer<QWidget>> tools_;
   MIDI_IOI* midiSetup_ = nullptr;
   LogMidi* log_ = nullptr;
   LastCom* lastCom_ = nullptr;

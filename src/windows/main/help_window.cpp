@@ -3,7 +3,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "app/look.h"
+#include "windows/framework/look.h"
 
 namespace quillon {
 

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/look.h"
+#include "windows/framework/look.h"
+#include "windows/framework/piano.h"
 
 namespace quillon {
 
@@ -17,16 +18,7 @@ PianoKeys::PianoKeys(KeyboardPlayer& player, QWidget* parent) : QWidget(parent),
 }
 
 bool PianoKeys::isBlack(int note) {
-  switch (note % 12) {
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-    case 10:
-      return true;
-    default:
-      return false;
-  }
+  return PianoGeometry::isBlack(note);
 }
 
 QSize PianoKeys::sizeHint() const {
@@ -34,21 +26,14 @@ QSize PianoKeys::sizeHint() const {
 }
 
 namespace {
-constexpr int kWhiteKeys = 75;
-// White keys before a note.
-int whitesBefore(int note) {
-  int n = 0;
-  for (int k = 0; k < note; ++k) n += PianoKeys::isBlack(k) ? 0 : 1;
-  return n;
+const PianoGeometry& allKeys() {
+  static const PianoGeometry geometry(0, 127);
+  return geometry;
 }
 }  // namespace
 
 QRectF PianoKeys::keyRect(int note) const {
-  const double white = static_cast<double>(width()) / kWhiteKeys;
-  const double x = whitesBefore(note) * white;
-  if (!isBlack(note)) return {x, 0.0, white, static_cast<double>(height())};
-  const double black = white * 0.6;
-  return {x - black / 2, 0.0, black, height() * 0.6};
+  return allKeys().keyRect(note, size());
 }
 
 QPoint PianoKeys::keyCenter(int note) const {
@@ -58,13 +43,7 @@ QPoint PianoKeys::keyCenter(int note) const {
 }
 
 int PianoKeys::keyAt(QPointF point) const {
-  for (int n = 0; n < 128; ++n) {
-    if (isBlack(n) && keyRect(n).contains(point)) return n;
-  }
-  for (int n = 0; n < 128; ++n) {
-    if (!isBlack(n) && keyRect(n).contains(point)) return n;
-  }
-  return -1;
+  return allKeys().keyAt(point, size());
 }
 
 void PianoKeys::mark(int note, bool on) {

@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/look.h"
-#include "app/version.h"
+#include "windows/framework/look.h"
+#include "windows/main/version.h"
 
 namespace quillon {
 

@@ -6,17 +6,17 @@
 
 namespace quillon {
 
-class Application;
+struct ProgramContext;
 
 class CommandWindow : public QWidget {
  public:
-  explicit CommandWindow(Application& app) : QWidget(nullptr, Qt::Window), app_(app) {}
+  explicit CommandWindow(ProgramContext& app) : QWidget(nullptr, Qt::Window), app_(app) {}
   virtual void rebuild() = 0;
 
  protected:
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  Application& app_;
+  ProgramContext& app_;
 };
 
 }  // namespace quillon

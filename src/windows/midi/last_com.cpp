@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/look.h"
 #include "midi/command_log.h"
+#include "windows/framework/look.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 
-LastCom::LastCom(Application& app) : CommandWindow(app) {
+LastCom::LastCom(ProgramContext& app) : CommandWindow(app) {
   setObjectName(QStringLiteral("LastCom"));
   setWindowTitle(QStringLiteral("Edit Sysex Command"));
   auto* column = new QVBoxLayout(this);

@@ -9,7 +9,7 @@ namespace quillon {
 
 class LastCom final : public CommandWindow {
  public:
-  explicit LastCom(Application& app);
+  explicit LastCom(ProgramContext& app);
   void rebuild() override;
   QLineEdit* Text1 = nullptr;
 };

@@ -4,14 +4,14 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
-#include "app/application.h"
-#include "app/look.h"
 #include "midi/command_log.h"
 #include "midi/midi_systems.h"
+#include "windows/framework/look.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 
-LogMidi::LogMidi(Application& app) : CommandWindow(app) {
+LogMidi::LogMidi(ProgramContext& app) : CommandWindow(app) {
   setObjectName(QStringLiteral("LogMidi"));
   setWindowTitle(QStringLiteral("Midi Command Log"));
   Text1 = new QPlainTextEdit(this);

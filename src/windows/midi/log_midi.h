@@ -11,7 +11,7 @@ namespace quillon {
 
 class LogMidi final : public CommandWindow {
  public:
-  explicit LogMidi(Application& app);
+  explicit LogMidi(ProgramContext& app);
   void rebuild() override;
   QPlainTextEdit* Text1 = nullptr;
 

@@ -12,12 +12,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/look.h"
+#include "windows/framework/look.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 
-MIDI_IOI::MIDI_IOI(Application& app, QWidget* parent)
+MIDI_IOI::MIDI_IOI(ProgramContext& app, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
   setObjectName(QStringLiteral("MIDI_IOI"));
   setWindowTitle(QStringLiteral(" Midi Setup "));
@@ -104,7 +104,7 @@ MIDI_IOI::MIDI_IOI(Application& app, QWidget* parent)
     setWindowTitle(QString::fromStdString(std::string(text)));
     showParts();
   });
-  app_.views.onAction(Action::kPartCount, this, [this](const WindowAction&) { showParts(); });
+  app_.views.onAction<action::PartCount>(this, [this](const action::PartCount&) { showParts(); });
   showParts();
 }
 

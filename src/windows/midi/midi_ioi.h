@@ -12,11 +12,11 @@ class QPushButton;
 
 namespace quillon {
 
-class Application;
+struct ProgramContext;
 
 class MIDI_IOI final : public QDialog {
  public:
-  MIDI_IOI(Application& app, QWidget* parent);
+  MIDI_IOI(ProgramContext& app, QWidget* parent);
 
   // The window's load: boxes from the settings, the lists, the saved (or remembered) ports
   // chosen, the ports opened and the module asked who it is.
@@ -47,7 +47,7 @@ class MIDI_IOI final : public QDialog {
 
  private:
   void showParts();
-  Application& app_;
+  ProgramContext& app_;
 };
 
 }  // namespace quillon

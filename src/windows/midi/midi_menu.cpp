@@ -2,12 +2,12 @@
 
 #include <QMenu>
 
-#include "app/application.h"
 #include "device/requests.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 
-MidiMenu::MidiMenu(Application& app, QObject* parent) : QObject(parent), app_(app) {
+MidiMenu::MidiMenu(ProgramContext& app, QObject* parent) : QObject(parent), app_(app) {
   menu(PTB, "PTB", "Receive User Patch Bank Names", "Receive Card Patch Bank Names",
        ItemKind::kUserPatch, CardKind::kPatch);
   menu(PFB, "PFB", "Receive User Performance Bank Names", "Receive Card Performance Bank Names",

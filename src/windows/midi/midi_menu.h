@@ -13,11 +13,11 @@ class QMenu;
 
 namespace quillon {
 
-class Application;
+struct ProgramContext;
 
 class MidiMenu final : public QObject {
  public:
-  MidiMenu(Application& app, QObject* parent);
+  MidiMenu(ProgramContext& app, QObject* parent);
   ~MidiMenu() override;
 
   QMenu* PTB = nullptr;  // patches
@@ -30,7 +30,7 @@ class MidiMenu final : public QObject {
  private:
   void menu(QMenu*& menu, const char* name, const char* user, const char* card, ItemKind userKind,
             CardKind cardKind);
-  Application& app_;
+  ProgramContext& app_;
 };
 
 }  // namespace quillon

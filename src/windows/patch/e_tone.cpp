@@ -3,16 +3,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/application.h"
-#include "app/look.h"
-#include "banks/wave_select.h"
-#include "windows/banks/w_wave_sel.h"
+#include "params/param_editor.h"
 #include "windows/framework/controls.h"
 #include "windows/framework/envelope_view.h"
-#include "windows/main/amain.h"
+#include "windows/framework/group_click.h"
+#include "windows/framework/qt_views.h"
+#include "windows/framework/window_host.h"
 
 namespace quillon {
 namespace {
@@ -35,7 +33,7 @@ constexpr std::array<std::pair<int, int>, 9> kGroups{{
 
 WindowSpec toneSpec() {
   WindowSpec s;
-  s.name = "E_Tone";
+  s.id = WindowId::E_Tone;
   s.title = "Patch Tone";
   s.toneTabs = true;
   s.asks = kTone;
@@ -44,7 +42,7 @@ WindowSpec toneSpec() {
       {"", kTone, 17, 17, A::kCells, 1, 0},
       {"Send Level", kTone, 12, 16, A::kCells, 2, 0},
       {"Receive", kTone, 18, 22, A::kCells, 3, 0},
-      {"Wave", kTone, 52, 57, A::kCells, 0, 1},
+      {"Wave", kTone, 39, 57, A::kCells, 0, 1},
       {"Control Switch", kTone, 23, 38, A::kCells, 1, 1, 2},
       {"LFO 1", kTone, 109, 122, A::kCells, 2, 1},
       {"Pitch Envelope", kTone, 58, 71, A::kCells, 0, 2},
@@ -52,108 +50,47 @@ WindowSpec toneSpec() {
       {"TVF Envelope", kTone, 72, 93, A::kCells, 0, 3},
       {"LFO 2", kTone, 123, 136, A::kCells, 1, 3},
   };
+  s.captions = {{kTone, 39, "Group"},
+                {kTone, 40, "Group ID"},
+                {kTone, 44, "Number L (mono)"},
+                {kTone, 48, "Number R"}};
+  // A label opens the tool window of its group; the wave numbers the wave selector, the output
+  // assign its list ("TONE" left out); the wave group and id do nothing.
+  const auto both = [&s](int first, int last, Click c) {
+    s.behaviour.push_back({kTone, first, last, c, c});
+  };
+  both(0, 10, Click::tool(12));
+  both(12, 16, Click::tool(20));
+  both(17, 17, Click::popup());
+  both(18, 22, Click::tool(21));
+  both(23, 38, Click::tool(22));
+  both(39, 43, Click::nothing());
+  both(44, 47, Click::wave(0));
+  both(48, 51, Click::wave(1));
+  both(52, 57, Click::tool(12));
+  both(58, 71, Click::tool(40));
+  both(72, 93, Click::tool(41));
+  both(94, 108, Click::tool(42));
+  both(109, 122, Click::tool(30));
+  both(123, 136, Click::tool(31));
   return s;
 }
 
-// A click on a group box (its title: the group label) opens the group's tool window.
-class GroupClick final : public QObject {
- public:
-  GroupClick(QObject* parent, std::function<void()> open)
-      : QObject(parent), open_(std::move(open)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      open_();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> open_;
-};
-
 }  // namespace
 
-int E_Tone::toolCodeOf(int offset) {
-  auto in = [offset](int lo, int hi) { return offset >= lo && offset <= hi; };
-  if (in(0, 10) || in(52, 57)) return 12;
-  if (in(12, 16)) return 20;
-  if (in(18, 22)) return 21;
-  if (in(23, 38)) return 22;
-  if (in(58, 71)) return 40;
-  if (in(72, 93)) return 41;
-  if (in(94, 108)) return 42;
-  if (in(109, 122)) return 30;
-  if (in(123, 136)) return 31;
-  return -1;
-}
-
-E_Tone::E_Tone(Application& app, QWidget* parent) : EditorWindow(app, toneSpec(), parent) {
+E_Tone::E_Tone(WindowContext& context, QWidget* parent)
+    : EditorWindow(context, toneSpec(), parent) {
   setAutoFillBackground(true);
   toneNo_ = new QLabel(this);
   toneNo_->setObjectName(QStringLiteral("ToneNo"));
   toneNo_->setStyleSheet(QStringLiteral("color: #ffff00; font-weight: bold;"));
   if (tabRow() != nullptr) tabRow()->insertWidget(0, toneNo_);
 
-  // The wave display under the "Wave" group's rows.
-  if (const BoundRow* gain = row(52)) {
-    auto* box = gain->caption->parentWidget();
-    auto* layout = static_cast<QGridLayout*>(box->layout());
-    static const char* const kCaptions[] = {"Group", "Group ID", "Number L (mono)", "Number R"};
-    static const int kOffsets[] = {39, 40, 44, 48};
-    for (int i = 0; i < 4; ++i) {
-      auto* caption = new ClickLabel(box, QString::fromLatin1(kCaptions[i]));
-      caption->setObjectName(QStringLiteral("TPl%1").arg(kOffsets[i]));
-      auto* value = new ClickLabel(box);
-      value->setObjectName(QStringLiteral("TPv%1").arg(kOffsets[i]));
-      value->setStyleSheet(QStringLiteral("color: #00e5ee;"));
-      if (i >= 2) {
-        const int side = i - 2;
-        auto open = [this, side](QPoint) {
-          openWaveSelector(this->app(), WaveTarget::kTone, side);
-        };
-        caption->clicked = open;
-        value->clicked = open;
-      }
-      layout->addWidget(caption, 100 + i, 0);
-      layout->addWidget(value, 100 + i, 1, Qt::AlignLeft);
-      wave_[static_cast<std::size_t>(i)] = value;
-    }
-  }
-  // Listen for the wave fields of the tone shown.
-  app.views.listenAll(this, [this](const BlockRef& r, Refresh how) {
-    if (how == Refresh::kWave && r == refFor(BlockId::kTone) && isVisible()) showWave();
-  });
-
   // The envelope pictures and their buttons in the envelope groups.
-  static const EnvelopeKind kKinds[] = {EnvelopeKind::kPatchPitch, EnvelopeKind::kPatchTvf,
-                                        EnvelopeKind::kPatchTva};
-  static const char* const kButtons[] = {"Pitch Env", "TVF Env", "TVA Env"};
-  for (int e = 0; e < 3; ++e) {
-    const BoundRow* first = row(kGroups[static_cast<std::size_t>(4 + e)].first);
-    if (first == nullptr) continue;
-    auto* box = first->caption->parentWidget();
-    auto* layout = static_cast<QGridLayout*>(box->layout());
-    auto* thumb = new EnvelopeThumb(app.params.envelopes(), kKinds[e], box);
-    thumb->setObjectName(QStringLiteral("EnvPic%1").arg(e));
-    layout->addWidget(thumb, 100, 0, 1, 2);
-    thumbs_[static_cast<std::size_t>(e)] = thumb;
-    auto* button = new QPushButton(QString::fromLatin1(kButtons[e]), box);
-    button->setObjectName(QStringLiteral("TnEn%1").arg(4 + e));
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, [this, e] { openGroup(4 + e); });
-    layout->addWidget(button, 101, 0, 1, 2, Qt::AlignLeft);
-    buttons_[static_cast<std::size_t>(e)] = button;
-  }
-  app.views.onAction(Action::kEnvelope, this, [this](const WindowAction& a) {
-    for (EnvelopeThumb* t : thumbs_) {
-      if (t != nullptr && static_cast<int>(t->kind()) == a.a) t->update();
-    }
-  });
+  pictures_ = addEnvelopePictures(
+      *this, {58, 72, 94},
+      {EnvelopeKind::kPatchPitch, EnvelopeKind::kPatchTvf, EnvelopeKind::kPatchTva},
+      [this](int e) { openGroup(4 + e); });
 
   for (std::size_t g = 0; g < kGroups.size(); ++g) {
     const BoundRow* first = row(kGroups[g].first);
@@ -161,56 +98,27 @@ E_Tone::E_Tone(Application& app, QWidget* parent) : EditorWindow(app, toneSpec()
     QWidget* box = first->caption->parentWidget();
     groupBoxes_[g] = box;
     box->setObjectName(QStringLiteral("Tn_G%1").arg(g));
-    box->installEventFilter(new GroupClick(box, [this, g] { openGroup(static_cast<int>(g)); }));
+    onGroupClick(box, [this, g] { openGroup(static_cast<int>(g)); });
   }
   // A patch of four tones is chosen: the tabs show tone 1.
-  app.views.onAction(Action::kPatchType, this, [this](const WindowAction& a) {
-    if (a.a == 0 && isVisible()) fill();
+  context.views.onAction<action::PatchType>(this, [this](const action::PatchType& a) {
+    if (!a.splitKeys && isVisible()) fill();
   });
 }
 
+ClickLabel* E_Tone::wave(int i) const {
+  static const int kOffsets[] = {39, 40, 44, 48};
+  return i >= 0 && i < 4 ? valueLabel(kOffsets[i]) : nullptr;
+}
+
 void E_Tone::afterFill() {
-  toneNo_->setText(QStringLiteral("TONE %1").arg(app().session.edit.CurTone + 1));
-  showWave();
-  for (EnvelopeThumb* t : thumbs_) {
-    if (t != nullptr) t->update();
-  }
-}
-
-void E_Tone::showWave() {
-  const WaveFields w = currentWave(app().params, WaveTarget::kTone, app().session.edit.CurTone);
-  const WaveTexts t = waveTexts(w, app().catalogue.get());
-  const std::string* texts[] = {&t.group, &t.groupId, &t.left, &t.right};
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (wave_[i] != nullptr) wave_[i]->setText(QString::fromStdString(*texts[i]));
-  }
-}
-
-void E_Tone::openTool(int code) {
-  if (code < 0) return;
-  if (AMAIN* main = app().mainWindow()) main->patchToolSwitch(code);
+  toneNo_->setText(QStringLiteral("TONE %1").arg(ctx().session.edit.CurTone + 1));
+  pictures_.update();
 }
 
 void E_Tone::openGroup(int g) {
   if (g < 0 || g > 8) return;
-  openTool(kGroups[static_cast<std::size_t>(g)].second);
-}
-
-bool E_Tone::valueClicked(BlockId, int offset, QPoint global) {
-  if (offset == 17) {
-    popupList(this, "OutAss", global, [this](int v) { edit(BlockId::kTone, 17, v); }, {13});
-    return true;
-  }
-  openTool(toolCodeOf(offset));
-  return true;
-}
-
-void E_Tone::captionClicked(BlockId block, int offset, QPoint global) {
-  if (offset == 17) {
-    valueClicked(block, offset, global);
-    return;
-  }
-  openTool(toolCodeOf(offset));
+  ctx().host.patchToolSwitch(kGroups[static_cast<std::size_t>(g)].second);
 }
 
 }  // namespace quillon

@@ -4,39 +4,33 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "windows/framework/editor_window.h"
+#include "windows/framework/navigator_buttons.h"
 
-class QLineEdit;
 class QPushButton;
 
 namespace quillon {
 
 class N_Patch final : public EditorWindow {
  public:
-  explicit N_Patch(Application& app, QWidget* parent = nullptr);
-  ClickLabel* PatchName() const { return patchName_; }
-  ClickLabel* CategoryName() const { return categoryName_; }
+  explicit N_Patch(WindowContext& context, QWidget* parent = nullptr);
+  ClickLabel* PatchName() const;
+  ClickLabel* CategoryName() const { return valueLabel(12); }
   // WaveN(0)-WaveN(7): the left (even) and right (odd) wave of tone n div 2.
   ClickLabel* WaveN(int n) const { return waves_[static_cast<std::size_t>(n)]; }
   // PatCM(n) for the tool-window codes 0, 1, 2, 3, 12, 13, 20, 22, 30, 40, 41, 42.
-  QPushButton* PatCM(int code) const;
-  QPushButton* SSRec(int n) const { return receive_[static_cast<std::size_t>(n)]; }
-  QLineEdit* renameBox() const { return rename_; }
-  void startRename();
+  QPushButton* PatCM(int code) const { return buttons_.tool(code); }
+  QPushButton* SSRec(int n) const { return buttons_.receive[static_cast<std::size_t>(n)]; }
 
  protected:
   void afterFill() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void showWaves(int tone);
-  ClickLabel* patchName_ = nullptr;
-  ClickLabel* categoryName_ = nullptr;
-  QLineEdit* rename_ = nullptr;
   std::array<ClickLabel*, 8> waves_{};
-  std::vector<std::pair<int, QPushButton*>> buttons_;
-  std::array<QPushButton*, 2> receive_{};
+  NavigatorButtons buttons_;
 };
 
 }  // namespace quillon

@@ -1,57 +1,47 @@
 #include "windows/patch/patch_windows.h"
 
-#include "app/application.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/banks/w_wave_sel.h"
-#include "windows/main/amain.h"
-#include "windows/main/window_names.h"
+#include "windows/framework/qt_views.h"
+#include "windows/framework/window_context.h"
+#include "windows/framework/window_host.h"
 #include "windows/patch/e_tone.h"
 #include "windows/patch/f_patch.h"
-#include "windows/patch/f_tmt.h"
 #include "windows/patch/g_partial.h"
 #include "windows/patch/n_patch.h"
 #include "windows/patch/patch_tools.h"
 
 namespace quillon {
 
-void loadPatchWindows(Application& app, AMAIN& main) {
-  auto panel = [&](const char* name, QWidget* w) {
+void loadPatchWindows(WindowContext& context, WindowHost& host) {
+  using W = WindowId;
+  auto panel = [&](WindowId id, QWidget* w) {
+    host.registerPanel(id, w);
     w->adjustSize();
-    main.registerPanel(name, w);
   };
-  panel(names::F_Patch, new F_Patch(app));
-  panel(names::E_Tone, new E_Tone(app));
-  panel(names::G_Partial, new G_Partial(app));
-  panel(names::N_Patch, new N_Patch(app));
-  panel(names::Bn_PATCH, new Bn_PATCH(app));
+  panel(W::F_Patch, new F_Patch(context));
+  panel(W::E_Tone, new E_Tone(context));
+  panel(W::G_Partial, new G_Partial(context));
+  panel(W::N_Patch, new N_Patch(context));
+  panel(W::Bn_PATCH, new Bn_PATCH(context));
 
-  for (const char* name :
-       {names::F_ComOut, names::F_PchMatrix, names::E_TonePar, names::E_Send, names::E_CntSw,
-        names::E_LFO, names::E_PIT, names::E_TVF, names::E_TVA, names::G_Split}) {
-    if (EditorWindow* w = makePatchToolWindow(app, name)) {
+  for (WindowId id : {W::F_ComOut, W::F_PchMatrix, W::F_TMT, W::E_TonePar, W::E_Send, W::E_CntSw,
+                      W::E_LFO, W::E_PIT, W::E_TVF, W::E_TVA, W::G_Split}) {
+    if (EditorWindow* w = makePatchToolWindow(context, id)) {
+      host.registerToolWindow(id, w);
       w->adjustSize();
-      main.registerToolWindow(name, w);
     }
   }
-  auto* tmt = new TmtWindow(app);
-  tmt->adjustSize();
-  main.registerToolWindow(names::F_TMT, tmt);
-  main.registerToolWindow(names::WaveSelector, new W_WaveSel(app));
+  host.registerToolWindow(W::W_WaveSel, new W_WaveSel(context));
 
   // The core opens and closes the tone and split-key panels by the patch type.
-  app.views.onAction(Action::kOpenWindow, &main, [&main](const WindowAction& a) {
-    if (QWidget* w = main.panel(a.text)) {
-      if (QWidget* patch = main.panel(names::F_Patch)) w->move(patch->x() + patch->width(), 0);
-      w->show();
-      w->raise();
-    } else if (QWidget* t = main.toolWindow(a.text)) {
-      t->show();
-    }
+  context.views.onAction<action::OpenWindow>(&host, [&host](const action::OpenWindow& a) {
+    if (a.window != W::E_Tone && a.window != W::G_Partial) return;
+    host.move(a.window, host.width(W::F_Patch), 0);
+    host.show(a.window);
   });
-  app.views.onAction(Action::kCloseWindow, &main, [&main](const WindowAction& a) {
-    if (QWidget* w = main.panel(a.text)) w->hide();
-    if (QWidget* t = main.toolWindow(a.text)) t->hide();
-  });
+  context.views.onAction<action::CloseWindow>(
+      &host, [&host](const action::CloseWindow& a) { host.hide(a.window); });
 }
 
 }  // namespace quillon

@@ -1,13 +1,14 @@
-// Loads the windows of the patch editor into the main window: the panels F_Patch, E_Tone,
+// Loads the windows of the patch editor into the window host: the panels F_Patch, E_Tone,
 // G_Partial, N_Patch and the patch bank window Bn_PATCH, the patch tool windows and the wave
-// selector, each registered under its name for the view switch and the tool-window switch.
+// selector, each registered under its identity for the view switch and the tool-window
+// switch.
 #pragma once
 
 namespace quillon {
 
-class Application;
-class AMAIN;
+class WindowHost;
+struct WindowContext;
 
-void loadPatchWindows(Application& app, AMAIN& main);
+void loadPatchWindows(WindowContext& context, WindowHost& host);
 
 }  // namespace quillon

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/look.h"
+#include "windows/framework/look.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 namespace {
@@ -16,7 +16,7 @@ QString text(std::string_view s) {
 }
 }  // namespace
 
-ExpansionSetupWindow::ExpansionSetupWindow(Application& app, QWidget* parent)
+ExpansionSetupWindow::ExpansionSetupWindow(ProgramContext& app, QWidget* parent)
     : QDialog(parent), app_(app) {
   setObjectName(QStringLiteral("ExpansionSetup"));
   setWindowTitle(text(kExpansionSetupCaption));

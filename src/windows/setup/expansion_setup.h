@@ -13,18 +13,18 @@ class QComboBox;
 
 namespace quillon {
 
-class Application;
+struct ProgramContext;
 
 class ExpansionSetupWindow final : public QDialog {
  public:
-  ExpansionSetupWindow(Application& app, QWidget* parent);
+  ExpansionSetupWindow(ProgramContext& app, QWidget* parent);
   std::array<QComboBox*, 2> SrxC{};
 
  protected:
   void done(int result) override;
 
  private:
-  Application& app_;
+  ProgramContext& app_;
   std::optional<quillon::ExpansionSetup> logic_;
 };
 

@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/look.h"
 #include "device/bulk.h"
+#include "windows/framework/look.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 
-BulkDialog::BulkDialog(Application& app, Kind kind, QWidget* parent)
+BulkDialog::BulkDialog(ProgramContext& app, Kind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       app_(app),
       kind_(kind) {
@@ -81,13 +81,13 @@ BulkDialog::BulkDialog(Application& app, Kind kind, QWidget* parent)
 
   connect(SSCommand1, &QPushButton::clicked, this, [this] { startPressed(); });
   connect(SSCommand2, &QPushButton::clicked, this, [this] { secondPressed(); });
-  app.views.onAction(Action::kBulkProgress, this, [this](const WindowAction& a) {
-    pbar->setRange(0, std::max(1, a.b));
-    pbar->setValue(std::min(a.a, std::max(1, a.b)));
-    highest_ = std::max(highest_, a.a);
+  app.views.onAction<action::BulkProgress>(this, [this](const action::BulkProgress& a) {
+    pbar->setRange(0, std::max(1, a.maximum));
+    pbar->setValue(std::min(a.value, std::max(1, a.maximum)));
+    highest_ = std::max(highest_, a.value);
     follow();
   });
-  app.views.onAction(Action::kBulkFinished, this, [this](const WindowAction& a) {
+  app.views.onAction<action::BulkFinished>(this, [this](const action::BulkFinished& a) {
     StaText->setText(QString::fromStdString(a.text));
     // The job ends after telling: the buttons follow once it has.
     QTimer::singleShot(0, this, [this] { follow(); });

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace quillon {
 
-class Application;
+struct ProgramContext;
 class BulkReceive;
 class BulkTransmit;
 enum class BulkChoice;
@@ -23,7 +23,7 @@ struct BulkDialogState;
 class BulkDialog final : public QDialog {
  public:
   enum class Kind { kReceive, kTransmit };
-  BulkDialog(Application& app, Kind kind, QWidget* parent);
+  BulkDialog(ProgramContext& app, Kind kind, QWidget* parent);
   ~BulkDialog() override;
 
   std::array<QCheckBox*, 6> TypeCh{};  // 1-5 are used
@@ -46,7 +46,7 @@ class BulkDialog final : public QDialog {
  private:
   const BulkDialogState& state() const;
   void follow();
-  Application& app_;
+  ProgramContext& app_;
   Kind kind_;
   std::unique_ptr<BulkReceive> receive_;
   std::unique_ptr<BulkTransmit> transmit_;

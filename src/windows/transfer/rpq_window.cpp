@@ -8,12 +8,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/look.h"
+#include "windows/framework/look.h"
+#include "windows/main/program_context.h"
 
 namespace quillon {
 
-RPQWindow::RPQWindow(Application& app, QWidget* owner)
+RPQWindow::RPQWindow(ProgramContext& app, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), app_(app) {
   setObjectName(QStringLiteral("RPQ"));
   auto* column = new QVBoxLayout(this);
@@ -37,7 +37,8 @@ RPQWindow::RPQWindow(Application& app, QWidget* owner)
   column->addWidget(Bar);
   setStyleSheet(QStringLiteral("QWidget#RPQ { border: 1px solid #00e5ee; }"));
   connect(CloseP, &QPushButton::clicked, this, [this] { app_.engine.RPQ.CloseP(); });
-  app_.views.onAction(Action::kOperationWindow, this, [this](const WindowAction&) { follow(); });
+  app_.views.onAction<action::OperationWindow>(
+      this, [this](const action::OperationWindow&) { follow(); });
 }
 
 void RPQWindow::follow() {

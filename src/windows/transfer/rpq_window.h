@@ -11,11 +11,11 @@ class QPushButton;
 
 namespace quillon {
 
-class Application;
+struct ProgramContext;
 
 class RPQWindow final : public QWidget {
  public:
-  RPQWindow(Application& app, QWidget* owner);
+  RPQWindow(ProgramContext& app, QWidget* owner);
   // Shows what the operation queue says.
   void follow();
   QLabel* Label = nullptr;
@@ -23,7 +23,7 @@ class RPQWindow final : public QWidget {
   QPushButton* CloseP = nullptr;
 
  private:
-  Application& app_;
+  ProgramContext& app_;
 };
 
 }  // namespace quillon

@@ -7,13 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/look.h"
+#include "device/engine.h"
 #include "device/operation_queue.h"
+#include "windows/framework/look.h"
+#include "windows/framework/window_context.h"
 
 namespace quillon {
 
-WriteToXV::WriteToXV(Application& app, std::size_t dataLength, QWidget* parent)
+WriteToXV::WriteToXV(WindowContext& app, std::size_t dataLength, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       app_(app),
       content_(WriteXV(app.session, dataLength)) {

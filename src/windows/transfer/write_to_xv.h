@@ -14,12 +14,12 @@ class QPushButton;
 
 namespace quillon {
 
-class Application;
+struct WindowContext;
 
 class WriteToXV final : public QDialog {
  public:
   // For data of 2,004 (patch), 17,282 (rhythm set) or 1,581 (performance) bytes.
-  WriteToXV(Application& app, std::size_t dataLength, QWidget* parent);
+  WriteToXV(WindowContext& app, std::size_t dataLength, QWidget* parent);
   bool valid() const { return content_.has_value(); }
 
   QLineEdit* RenText = nullptr;
@@ -30,7 +30,7 @@ class WriteToXV final : public QDialog {
   void writePressed();
 
  private:
-  Application& app_;
+  WindowContext& app_;
   std::optional<WriteWindow> content_;
 };
 

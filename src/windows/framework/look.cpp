@@ -1,4 +1,4 @@
-#include "app/look.h"
+#include "windows/framework/look.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -41,7 +41,14 @@ class QtViews final : public Views {
 
   // Handlers live as long as their owner.
   void onStatus(StatusTarget target, QObject* owner, StatusHandler handler);
-  void onAction(Action action, QObject* owner, ActionHandler handler);
+  // A handler of one kind of window action (action::OpenWindow, action::Envelope, ...).
+  template <typename A>
+  void onAction(QObject* owner, std::function<void(const A&)> handler) {
+    const std::size_t kind = WindowAction(std::in_place_type<A>).index();
+    actions_[kind].push_back(
+        {QPointer<QObject>(owner),
+         [h = std::move(handler)](const WindowAction& a) { h(std::get<A>(a)); }});
+  }
 
   // Views
   void statusText(StatusTarget target, std::string_view text) override;
@@ -85,7 +92,7 @@ class QtViews final : public Views {
   };
   std::array<std::vector<Owned<StatusHandler>>, 7> status_;
   std::array<std::string, 7> lastStatus_;
-  std::map<Action, std::vector<Owned<ActionHandler>>> actions_;
+  std::map<std::size_t, std::vector<Owned<ActionHandler>>> actions_;
 };
 
 }  // namespace quillon

@@ -1,4 +1,4 @@
-#include "app/player_keys.h"
+#include "windows/framework/player_keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -73,6 +73,8 @@ bool PlayerKeys::eventFilter(QObject* watched, QEvent* event) {
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   const int code = playerKeyCode(*key);
   if (code == 0) return false;
+  // Space presses a picture or a list label that has the focus (a user on the keyboard).
+  if (code == keys::kSpace && widget->property("takesSpace").toBool()) return false;
   if (key->isAutoRepeat()) return KeyboardPlayer::noteKeyOf(code) >= 0;
   if (type == QEvent::KeyPress) {
     return player_.keyDown(code, key->modifiers() & Qt::ShiftModifier);

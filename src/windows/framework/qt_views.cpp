@@ -1,4 +1,4 @@
-#include "app/qt_views.h"
+#include "windows/framework/qt_views.h"
 
 #include <QSignalBlocker>
 
@@ -60,10 +60,6 @@ void QtViews::onStatus(StatusTarget target, QObject* owner, StatusHandler handle
       {QPointer<QObject>(owner), std::move(handler)});
 }
 
-void QtViews::onAction(Action action, QObject* owner, ActionHandler handler) {
-  actions_[action].push_back({QPointer<QObject>(owner), std::move(handler)});
-}
-
 namespace {
 // Runs the handlers whose owner still lives, forgetting the others; a handler may add
 // handlers, so a copy is walked.
@@ -116,7 +112,7 @@ void QtViews::paramShown(const BlockRef& ref, std::size_t offset, int value, std
 }
 
 void QtViews::windowAction(const WindowAction& action) {
-  if (const auto it = actions_.find(action.action); it != actions_.end())
+  if (const auto it = actions_.find(action.index()); it != actions_.end())
     runOwned(it->second, action);
 }
 

@@ -1,4 +1,4 @@
-#include "app/show_message.h"
+#include "windows/framework/show_message.h"
 
 #include <QApplication>
 #include <QMessageBox>
