@@ -443,7 +443,8 @@ TEST_F(AppTest, TheExpansionSetupStoresTheBoardInTheSettings) {
 TEST_F(AppTest, CancellingTheDrainSaysWhatWasNotSent) {
   startApp();
   app->session.setOutput(&app->paced);
-  app->paced.setSettings({std::chrono::milliseconds(50), 0});
+  // Slow enough that the queue outlasts writing the files on a busy machine (about 23 s).
+  app->paced.setSettings({std::chrono::milliseconds(250), 0});
   {
     const Session::Burst burst(app->session);
     (void)app->engine.transmit.writeUserItem(

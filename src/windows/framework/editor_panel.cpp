@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "device/engine.h"
 #include "windows/framework/accessibility.h"
@@ -86,6 +87,21 @@ EditorPanel::EditorPanel(WindowContext& context, WindowSpec declared, WindowId b
     }
   });
   Enable_Select(true);
+}
+
+void EditorPanel::resizeEvent(QResizeEvent* event) {
+  EditorWindow::resizeEvent(event);
+  const int before = event->oldSize().width();
+  if (before < 0 || before == width()) return;
+  WindowHost& host = ctx().host;
+  bool moved = false;
+  for (WindowId w : {WindowId::E_Tone, WindowId::G_Partial, WindowId::R_Tone, bank_}) {
+    QWidget* beside = host.isPanel(w) ? host.window(w) : nullptr;
+    if (beside == nullptr || beside->x() != x() + before) continue;
+    beside->move(x() + width(), beside->y());
+    moved = true;
+  }
+  if (moved && host.layoutPanels) host.layoutPanels(spec().layout == Layout::kRhythm ? 3 : 2);
 }
 
 bool EditorPanel::bankShowing() const {

@@ -54,6 +54,8 @@ class EditorPanel : public EditorWindow {
   // What else the panel turns on and off with Enable_Select.
   virtual void enableOwn(bool /*on*/) {}
   void keyPressEvent(QKeyEvent* event) override;
+  // Values filled in can widen the panel: the windows beside it keep to its edge.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   WindowId bank_;

@@ -951,11 +951,13 @@ void EditorWindow::activate() {
   Session& s = ctx_.session;
   if (s.TransferState != transfer::kNone || s.BulkDialogOpen || ctx_.engine.RPQ.window().visible)
     return;
-  const BlockRef r = refFor(*spec_.asks);
-  const ItemDef& item = itemDef(r.kind);
-  if (const BlockDef* b = findBlock(item.layout, r.block)) {
-    if (spec_.asksAs != transfer::kNone) ctx_.engine.exchange.startOperation(spec_.asksAs);
-    ctx_.engine.exchange.ask(blockRequest(r.kind, r.index, b->code, r.repeat));
+  if (spec_.asksAs != transfer::kNone) ctx_.engine.exchange.startOperation(spec_.asksAs);
+  for (const std::optional<BlockId>& block : {spec_.asks, spec_.alsoAsks}) {
+    if (!block) continue;
+    const BlockRef r = refFor(*block);
+    if (const BlockDef* b = findBlock(itemDef(r.kind).layout, r.block)) {
+      ctx_.engine.exchange.ask(blockRequest(r.kind, r.index, b->code, r.repeat));
+    }
   }
 }
 

@@ -183,6 +183,9 @@ struct WindowSpec {
   // The block asked for when the window becomes active; none for the windows that fill from
   // the image only.
   std::optional<BlockId> asks;
+  // A second block asked for with it, where the window shows values of another block too (the
+  // patch panel's tone switches live in the TMT block).
+  std::optional<BlockId> alsoAsks;
   // The operation the request runs as (none: a single block; transfer::kItem: the whole item).
   TransferCode asksAs = TransferCode::kNone;
   std::vector<Group> groups;

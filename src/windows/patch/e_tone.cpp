@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "params/param_editor.h"
+#include "params/param_tables.h"
 #include "windows/framework/controls.h"
 #include "windows/framework/envelope_view.h"
 #include "windows/framework/group_click.h"
@@ -54,6 +55,15 @@ WindowSpec toneSpec() {
                 {kTone, 40, "Group ID"},
                 {kTone, 44, "Number L (mono)"},
                 {kTone, 48, "Number R"}};
+  // The sixteen control switches share one group here, so each says its control
+  // ("Cont. 2 Sw. 3"), where their own window groups them by control ("Switch 3").
+  if (const ParamTable* tone = paramTable(Layout::kPatch, kTone)) {
+    for (std::size_t offset = 23; offset <= 38; ++offset) {
+      if (const ParamRow* r = tone->rowAt(offset)) {
+        s.captions.push_back({kTone, static_cast<int>(offset), r->name});
+      }
+    }
+  }
   // A label opens the tool window of its group; the wave numbers the wave selector, the output
   // assign its list ("TONE" left out); the wave group and id do nothing.
   const auto both = [&s](int first, int last, Click c) {

@@ -40,6 +40,7 @@ WindowSpec patchSpec() {
   s.id = WindowId::F_Patch;
   s.title = "Patch";
   s.asks = kCommon;
+  s.alsoAsks = BlockId::kTmt;
   s.groups = {
       {"", kCommon, 0, 12, A::kHead, 0, 0},
       {"", kCommon, 13, 16, A::kCells, 1, 0},
