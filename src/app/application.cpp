@@ -533,7 +533,7 @@ void Application::runSmoke() {
                                   {ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0}, 0, 12);
       std::cout << "smoke: received the temporary patch \"" << itemName(name) << "\", "
                 << session.SentLog.size() << " messages sent\n";
-      exitCode_ = itemName(name).empty() ? 1 : 0;
+      exitCode_ = editableName(name).empty() ? 1 : 0;
       main_->close();
       return;
     }

@@ -12,8 +12,13 @@ char printable(unsigned char c) {
 }  // namespace
 
 std::string itemName(std::span<const Byte> item, std::size_t length) {
+  const std::span<const Byte> bytes = item.first(std::min(length, item.size()));
+  // Bytes never received are zeros: they show as blanks, not as a name of question marks.
+  if (std::ranges::all_of(bytes, [](Byte b) { return b == 0; })) {
+    return std::string(bytes.size(), ' ');
+  }
   std::string name;
-  for (std::size_t i = 0; i < length && i < item.size(); ++i) name += printable(item[i]);
+  for (Byte b : bytes) name += printable(b);
   return name;
 }
 

@@ -12,7 +12,8 @@
 
 namespace quillon {
 
-// The name at the start of item bytes, for showing: characters outside 32-126 show as '?'.
+// The name at the start of item bytes, for showing: characters outside 32-126 show as '?', and a
+// name of zeros only (never received) as blanks.
 std::string itemName(std::span<const Byte> item, std::size_t length = 12);
 // The name as a rename box opens with it: without its trailing blanks and NUL characters.
 std::string editableName(std::span<const Byte> item, std::size_t length = 12);
