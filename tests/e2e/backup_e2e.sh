@@ -16,19 +16,6 @@ xv_module=$2
 make_images=$3
 . "$(dirname "$0")/jack_server.sh" backup_e2e
 
-fail() {
-  echo "backup_e2e: $*" >&2
-  for f in "$work"/*.log; do echo "--- $f"; tail -n 30 "$f"; done >&2
-  exit 1
-}
-
-module() {  # module <name> [options...]: starts xv-module as JACK client <name>
-  local name=$1; shift
-  "$xv_module" --api jack --name "$name" --verbose "$@" >"$work/$name.log" 2>&1 &
-  pids+=($!)
-  wait_for "$name's ports" sh -c "jack_lsp | grep -q '^$name.*:out'"
-}
-
 # A software module on a virtual port needs no DIN-cable pacing; a short gap keeps JACK's
 # buffers from overflowing.
 fast=(--api jack --gap 3 --baud 0)

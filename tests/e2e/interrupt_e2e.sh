@@ -21,19 +21,6 @@ xv_module=$2
 make_images=$3
 . "$(dirname "$0")/jack_server.sh" interrupt_e2e
 
-fail() {
-  echo "interrupt_e2e: $*" >&2
-  for f in "$work"/*.log; do echo "--- $f"; tail -n 30 "$f"; done >&2
-  exit 1
-}
-
-module() {  # module <name> [options...]: starts xv-module as JACK client <name>
-  local name=$1; shift
-  "$xv_module" --api jack --name "$name" --verbose "$@" >"$work/$name.log" 2>&1 &
-  pids+=($!)
-  wait_for "$name's ports" sh -c "jack_lsp | grep -q '^$name.*:out'"
-}
-
 # wait_line <file> <extended regex> <what> [pid]: waits (up to 3 minutes) for a line of a log;
 # fails at once when the process it comes from has ended without writing it.
 wait_line() {

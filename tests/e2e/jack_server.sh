@@ -1,5 +1,6 @@
 # Sourced by the end-to-end tests: a JACK server of their own (dummy driver, so no sound card is
-# needed), a work folder, and a cleanup that stops everything they started.
+# needed), a work folder, a cleanup that stops everything they started, and what they share:
+# wait_for, settled, fail, and module (starts the xv-module named by $xv_module).
 #   . jack_server.sh <test name>
 set -euo pipefail
 e2e_name=$1
@@ -50,16 +51,6 @@ wait_for() {  # wait_for <what> <command...>
   return 1
 }
 
-# Not real-time (-r: the tests run where real-time scheduling is not granted), so on a busy
-# machine a client may be woken late. A client that has not finished its cycle when the next one
-# starts misses it, and the MIDI events of that cycle are lost to it: with 256 frames (5 ms) a
-# build running beside the tests cost about 4 % of the messages. A period of 512 frames (11 ms)
-# leaves a late client more time, and what is lost is asked again or repaired by the read-back.
-# Every request and its answer take about three periods, so a longer period makes the long tests
-# slower in proportion (2048 frames: backup_e2e 640 s against 215 s at 512, on a loaded machine).
-# (The synchronous mode, -S, loses nothing to a late client but stalls the whole server when one
-# is killed, as the tests do.)
-# E2E_JACK_PERIOD chooses another period, e.g. 256 to see the tests through a lossy server.
 settled() {  # settled <file>: waits until a recorder's log has stopped growing (30 s at most)
   local size=-1
   for _ in $(seq 60); do
@@ -71,6 +62,29 @@ settled() {  # settled <file>: waits until a recorder's log has stopped growing 
   done
 }
 
+fail() {  # fail <what>: says what went wrong with the end of every log of the work folder
+  echo "$e2e_name: $*" >&2
+  for f in "$work"/*.log; do echo "--- $f"; tail -n 30 "$f"; done >&2
+  exit 1
+}
+
+module() {  # module <name> [options...]: starts $xv_module as JACK client <name>
+  local name=$1; shift
+  "$xv_module" --api jack --name "$name" --verbose "$@" >"$work/$name.log" 2>&1 &
+  pids+=($!)
+  wait_for "$name's ports" sh -c "jack_lsp | grep -q '^$name.*:out'"
+}
+
+# Not real-time (-r: the tests run where real-time scheduling is not granted), so on a busy
+# machine a client may be woken late. A client that has not finished its cycle when the next one
+# starts misses it, and the MIDI events of that cycle are lost to it: with 256 frames (5 ms) a
+# build running beside the tests cost about 4 % of the messages. A period of 512 frames (11 ms)
+# leaves a late client more time, and what is lost is asked again or repaired by the read-back.
+# Every request and its answer take about three periods, so a longer period makes the long tests
+# slower in proportion (2048 frames: backup_e2e 640 s against 215 s at 512, on a loaded machine).
+# (The synchronous mode, -S, loses nothing to a late client but stalls the whole server when one
+# is killed, as the tests do.)
+# E2E_JACK_PERIOD chooses another period, e.g. 256 to see the tests through a lossy server.
 jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p "${E2E_JACK_PERIOD:-512}" \
   >"$work/jackd.log" 2>&1 &
 pids+=($!)
