@@ -15,24 +15,11 @@
 #include "device/requests.h"
 #include "device/session.h"
 #include "midi/rtmidi_port.h"
+#include "tests/e2e/module_ports.h"
 
 using namespace quillon;
 
-namespace {
-
-int find(RtMidiPort& port, const std::string& client, const std::string& suffix) {
-  const auto names = port.portNames();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const auto& n = names[i];
-    if (n.rfind(client, 0) == 0 && n.size() >= suffix.size() &&
-        n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
   cli::Args args(argv + 1, argv + argc);
@@ -45,30 +32,11 @@ int main(int argc, char** argv) {
   EventLoop loop;
   RtMidiPort out(MidiPort::Direction::kOutput, *api, "quillon-test");
   RtMidiPort in(MidiPort::Direction::kInput, *api, "quillon-test");
-  const int outIndex = find(out, module, ":in");
-  const int inIndex = find(in, module, ":out");
-  if (outIndex < 0 || inIndex < 0) {
-    std::cerr << "rtmidi_client: no " << module << " ports\n";
-    return 1;
-  }
-  if (auto r = out.open(outIndex); !r.ok) {
-    std::cerr << "rtmidi_client: " << r.error << "\n";
-    return 1;
-  }
-  if (auto r = in.open(inIndex); !r.ok) {
-    std::cerr << "rtmidi_client: " << r.error << "\n";
-    return 1;
-  }
-  if (!in.sysexEnabled()) {
-    std::cerr << "rtmidi_client: exclusive input is off\n";
-    return 1;
-  }
-  in.setWakeHandler([&] { loop.after(Micros{0}, [&] { in.drain(); }); });
   Message answer;
-  in.setInputHandler([&](std::span<const Byte> m) {
-    answer.assign(m.begin(), m.end());
-    loop.stop();
-  });
+  if (const std::string error = connectToModule(out, in, module, loop, answer); !error.empty()) {
+    std::cerr << "rtmidi_client: " << error << "\n";
+    return 1;
+  }
 
   if (!ready.empty()) std::ofstream(ready) << "ready\n";
   for (int i = 0; !go.empty() && !std::filesystem::exists(go); ++i) {

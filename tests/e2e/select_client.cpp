@@ -11,22 +11,11 @@
 #include "device/names.h"
 #include "emulator/virtual_module.h"
 #include "midi/rtmidi_port.h"
+#include "tests/e2e/module_ports.h"
 
 using namespace quillon;
 
 namespace {
-
-int find(RtMidiPort& port, const std::string& client, const std::string& suffix) {
-  const auto names = port.portNames();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const auto& n = names[i];
-    if (n.rfind(client, 0) == 0 && n.size() >= suffix.size() &&
-        n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
 
 Message setupSet(std::size_t offset, std::vector<Byte> data) {
   const BlockRef setup{ItemKind::kSystem, 0, BlockId::kSetup, 0};
@@ -44,18 +33,11 @@ int main(int argc, char** argv) {
   EventLoop loop;
   RtMidiPort out(MidiPort::Direction::kOutput, *api, "select-client");
   RtMidiPort in(MidiPort::Direction::kInput, *api, "select-client");
-  const int outIndex = find(out, module, ":in");
-  const int inIndex = find(in, module, ":out");
-  if (outIndex < 0 || inIndex < 0 || !out.open(outIndex).ok || !in.open(inIndex).ok) {
-    std::cerr << "select_client: no " << module << " ports\n";
+  Message answer;
+  if (const std::string error = connectToModule(out, in, module, loop, answer); !error.empty()) {
+    std::cerr << "select_client: " << error << "\n";
     return 1;
   }
-  in.setWakeHandler([&] { loop.after(Micros{0}, [&] { in.drain(); }); });
-  Message answer;
-  in.setInputHandler([&](std::span<const Byte> m) {
-    answer.assign(m.begin(), m.end());
-    loop.stop();
-  });
 
   // The names the module starts with are this program's own start content.
   VirtualModule fresh;
