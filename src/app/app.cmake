@@ -17,6 +17,7 @@ qt_add_library(quillon_app STATIC
   windows/framework/audition.cpp
   windows/framework/bound_controls.cpp
   windows/framework/controls.cpp
+  windows/framework/edit_menus.cpp
   windows/framework/editor_panel.cpp
   windows/framework/editor_window.cpp
   windows/framework/envelope_view.cpp

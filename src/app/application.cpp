@@ -180,17 +180,17 @@ Application::Application(AppOptions options)
   setup.allNotesOff = [this] { player.keyDown(keys::kSpace, false); };
   playerKeys_ = std::make_unique<PlayerKeys>(player, this);
   host_ = std::make_unique<WindowHost>(session.windows);
-  context_ = std::make_unique<ProgramContext>(
-      ProgramContext{{session, engine, params, views, player, *playerKeys_, catalogue, *host_},
-                     setup,
-                     rememberedPorts,
-                     dataFiles,
-                     in,
-                     out,
-                     paced,
-                     settings,
-                     [this](bool on) { setReceiving(on); },
-                     [this] { shutdown(); }});
+  context_ = std::make_unique<ProgramContext>(ProgramContext{
+      {session, engine, params, views, player, *playerKeys_, catalogue, *host_, clipboard},
+      setup,
+      rememberedPorts,
+      dataFiles,
+      in,
+      out,
+      paced,
+      settings,
+      [this](bool on) { setReceiving(on); },
+      [this] { shutdown(); }});
 }
 
 Application::~Application() {

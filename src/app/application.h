@@ -24,6 +24,7 @@
 #include "midi/paced_output.h"
 #include "midi/port_choice.h"
 #include "midi/rtmidi_port.h"
+#include "params/copy_paste.h"
 #include "params/param_editor.h"
 #include "windows/framework/qt_views.h"
 #include "windows/main/program_context.h"
@@ -91,6 +92,8 @@ class Application : public QObject {
   PacedOutput paced{scheduler, out};
   Engine engine{session, scheduler};
   ParamEditor params{engine};
+  // Copy and paste; it runs the operation window's copy and paste modes.
+  CopyPaste clipboard{params, engine};
   MidiSetup setup{engine.identity, in, paced, keyboard};
   KeyboardPlayer player{session, scheduler};
   Settings settings;

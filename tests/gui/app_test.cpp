@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -24,6 +25,7 @@
 
 #include "app/application.h"
 #include "app/signals.h"
+#include "device/image.h"
 #include "device/names.h"
 #include "emulator/virtual_module_file.h"
 #include "files/file_io.h"
@@ -34,12 +36,15 @@
 #include "windows/banks/bn_patch.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/grid_model.h"
+#include "windows/framework/name_box.h"
 #include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 #include "windows/main/vpiano.h"
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
+#include "windows/patch/e_tone.h"
+#include "windows/patch/f_patch.h"
 #include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
 
@@ -247,6 +252,166 @@ TEST_F(AppTest, PlayingIntoADisabledOutputSaysSoOnceAndGoesOn) {
   EXPECT_EQ(streamedMessages().size(), before + 1);
   setup->Enable_IO->click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return app->engine.identity.online(); }, 10000));
+}
+
+// The menu "Edit" the right button last popped up, with its entries' texts.
+QMenu* shownEditMenu() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* m = qobject_cast<QMenu*>(w);
+        m && m->objectName() == QLatin1String("EditMenu") && m->isVisible()) {
+      return m;
+    }
+  }
+  return nullptr;
+}
+QStringList entries(QMenu* menu) {
+  QStringList texts;
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator())
+      texts << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+  }
+  return texts;
+}
+void rightClick(QWidget* w, QPoint at) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+  QApplication::sendEvent(w, &event);
+}
+
+TEST_F(AppTest, EditKeysAndMenusCopyAndPasteWhereTheyAreAndWinOverTheMainWindowsKeys) {
+  startApp();
+  // A modal dialog opened by a main-window shortcut would be a key taken from the bank window.
+  QStringList dialogs;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      dialogs << modal->windowTitle() + QStringLiteral(": ") + (box ? box->text() : QString());
+      modal->close();
+    }
+  });
+  closer.start(50);
+  auto user = [&](int n) { return readItem(app->module.memory(), ItemKind::kUserPatch, n); };
+  auto settled = [&] {
+    return QTest::qWaitFor(
+        [&] {
+          return app->session.TransferState == transfer::kNone &&
+                 !app->engine.RPQ.window().visible && app->paced.pending() == 0;
+        },
+        20000);
+  };
+
+  // The operation window comes and goes: the main window is made active again for the keys.
+  auto focus = [&](QWidget* w) {
+    QWidget* window = w->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
+    w->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w);
+  };
+
+  menuAction(QStringLiteral("Pa&tches"))->trigger();
+  auto* banks = dynamic_cast<Bn_PATCH*>(main().panel(WindowId::Bn_PATCH));
+  ASSERT_NE(banks, nullptr);
+  banks->showBank(0);
+  banks->grid()->setCurrentCell(4, 2);  // user patch 5, chosen on the module
+  ASSERT_TRUE(settled());
+  focus(banks->grid());
+
+  // Ctrl+R renames the row (not "Receive Data From XV"); Escape leaves it as it was.
+  QTest::keyClick(banks->grid(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(banks->RenTxt()->isVisible());
+  banks->endRename();
+  focus(banks->grid());
+  // Ctrl+T copies the row's patch (not "Transmit Data To XV"): what the module holds.
+  QTest::keyClick(banks->grid(), Qt::Key_T, Qt::ControlModifier);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(app->session.clips.PatchClip.whole.size(), 1u);
+  {
+    // Common, effects, tone mix table and tones: a four-tone patch's split keys are not asked.
+    const auto& clip = app->session.clips.PatchClip.whole.front();
+    const auto held = user(4);
+    ASSERT_EQ(clip.size(), held.size());
+    EXPECT_TRUE(std::equal(clip.begin(), clip.begin() + 948, held.begin()));
+  }
+  // Ctrl+V pastes and writes it into user patch 9.
+  ASSERT_NE(user(8), user(4));
+  banks->grid()->setCurrentCell(8, 2);
+  ASSERT_TRUE(settled());
+  focus(banks->grid());
+  QTest::keyClick(banks->grid(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(user(8), user(4));
+  EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QStringLiteral(", ")).toStdString();
+
+  // The right button on a row: the bank form of the menu; a preset bank takes no paste.
+  const QString name = QString::fromStdString(itemName(user(4)));
+  rightClick(banks,
+             banks->grid()->viewport()->mapTo(banks, banks->grid()->cellRect(8, 2).center()));
+  QMenu* menu = shownEditMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu),
+            (QStringList{"&Copy", "&Paste + Write " + name, "&Send To Buffer", "&Rename"}));
+  menu->close();
+  banks->showBank(1);
+  ASSERT_TRUE(settled());
+  rightClick(banks,
+             banks->grid()->viewport()->mapTo(banks, banks->grid()->cellRect(2, 2).center()));
+  menu = shownEditMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu), (QStringList{"&Copy", "&Paste + Write " + name + " (off)",
+                                        "&Send To Buffer (off)", "&Rename (off)"}));
+  menu->close();
+  ASSERT_TRUE(settled());
+
+  // The patch panel: Ctrl+C copies the patch being edited and the operation window goes once
+  // the module has answered; Ctrl+V sends it back, block by block.
+  auto* patch = dynamic_cast<F_Patch*>(main().panel(WindowId::F_Patch));
+  ASSERT_NE(patch, nullptr);
+  patch->selectSwitch();  // EDIT
+  ASSERT_TRUE(settled());
+  focus(patch->SelectSw());
+  app->session.clips.PatchClip.whole.clear();
+  QTest::keyClick(patch->SelectSw(), Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(app->session.clips.PatchClip.whole.size(), 1u);
+  const auto temporary = readItem(app->module.memory(), ItemKind::kPatch, kTemporaryIndex);
+  EXPECT_TRUE(std::equal(temporary.begin(), temporary.begin() + 948,
+                         app->session.clips.PatchClip.whole.front().begin()));
+  recorder->sent.clear();
+  QTest::keyClick(patch->SelectSw(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(settled());
+  // Common, MFX, chorus, reverb, the tone mix table and four tones of a four-tone patch.
+  EXPECT_EQ(recorder->sent.size(), 9u);
+  rightClick(patch, QPoint(5, 5));
+  menu = shownEditMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu),
+            (QStringList{"&Copy", "&Paste " + QString::fromStdString(itemName(temporary))}));
+  menu->close();
+
+  // The tone panel's block menu copies tone 2 and pastes it into tone 4.
+  auto* tone = dynamic_cast<E_Tone*>(main().panel(WindowId::E_Tone));
+  ASSERT_NE(tone, nullptr);
+  app->params.select(Selector::kTone, 1);
+  rightClick(tone, QPoint(5, 5));
+  menu = shownEditMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu), (QStringList{"&Copy Tone", "&Paste Tone (off)"}));
+  menu->actions().front()->trigger();
+  ASSERT_TRUE(settled());
+  app->params.select(Selector::kTone, 3);
+  recorder->sent.clear();
+  rightClick(tone, QPoint(5, 5));
+  menu = shownEditMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->actions().at(1)->trigger();
+  ASSERT_TRUE(settled());
+  const auto tones = [&](int t) {
+    return readBlock(app->module.memory(), {ItemKind::kPatch, kTemporaryIndex, BlockId::kTone, t},
+                     0, 137);
+  };
+  EXPECT_EQ(tones(3), tones(1));
+  EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(AppTest, TheBankMenuReceivesTheUserPatchNames) {

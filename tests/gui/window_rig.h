@@ -14,6 +14,7 @@
 #include "device/memory_map.h"
 #include "emulator/virtual_link.h"
 #include "midi/keyboard_player.h"
+#include "params/copy_paste.h"
 #include "params/param_editor.h"
 #include "tests/support/rig.h"
 #include "windows/framework/player_keys.h"
@@ -120,7 +121,8 @@ struct WindowRig {
   PlayerKeys keys{player, nullptr};
   std::unique_ptr<BankCatalogue> catalogue;
   WindowHost host{session.windows};
-  WindowContext context{session, engine, params, views, player, keys, catalogue, host};
+  CopyPaste clipboard{params, engine};
+  WindowContext context{session, engine, params, views, player, keys, catalogue, host, clipboard};
   QWidget frame;
   QWidget owner;
 };

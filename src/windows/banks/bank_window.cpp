@@ -1,8 +1,8 @@
 #include "windows/banks/bank_window.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "device/session.h"
+#include "params/copy_paste.h"
+#include "windows/framework/edit_menus.h"
 #include "windows/framework/look.h"
 #include "windows/framework/name_box.h"
 #include "windows/framework/player_keys.h"
@@ -141,6 +143,10 @@ BankWindow::BankWindow(WindowContext& context, WindowId id, Layout layout, const
     grid_->setFocus();
   };
   ctx_.playerKeys().attach(this);
+  // Ctrl+C or Ctrl+T copies the row's item, Ctrl+V pastes and writes into a user location,
+  // Ctrl+R renames a user item: here they win over the main window's menu keys.
+  ctx_.playerKeys().attachEditKeys(this, {Qt::Key_C, Qt::Key_T, Qt::Key_V, Qt::Key_R},
+                                   [this](int key) { editKey(key); });
 }
 
 void BankWindow::mark(int button) {
@@ -194,12 +200,57 @@ void BankWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) activate();
 }
 
-void BankWindow::keyPressEvent(QKeyEvent* event) {
-  if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_R) {
-    startRename(grid_->currentRow());
+void BankWindow::copyRow(int row) {
+  if (row < 0) return;
+  // A user item is copied from its location; any other row has been chosen on the module by
+  // its click, so the copy takes the item being edited.
+  ctx_.clipboard.queueCopy(menuCopyKind(layout_), userBank() ? row : -1);
+}
+
+void BankWindow::pasteRow(int row) {
+  if (row < 0) return;
+  if (!userBank()) {
+    ctx_.session.views().statusText(StatusTarget::kStatus,
+                                    "Paste + Write goes to a user bank: choose USER first.");
     return;
   }
-  QWidget::keyPressEvent(event);
+  ctx_.clipboard.queuePasteAndWrite(menuCopyKind(layout_), row);
+}
+
+void BankWindow::editKey(int key) {
+  const int row = grid_->currentRow();
+  switch (key) {
+    case Qt::Key_C:
+    case Qt::Key_T:
+      copyRow(row);
+      break;
+    case Qt::Key_V:
+      pasteRow(row);
+      break;
+    case Qt::Key_R:
+      startRename(row);
+      break;
+    default:
+      break;
+  }
+}
+
+void BankWindow::contextMenuEvent(QContextMenuEvent* event) {
+  const QPoint at = grid_->viewport()->mapFromGlobal(event->globalPos());
+  const int row = grid_->rowAt(at.y());
+  if (row < 0 || !grid_->viewport()->rect().contains(at)) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  if (row != grid_->currentRow()) grid_->setCurrentCell(row, nameColumn());
+  const CopyKind kind = menuCopyKind(layout_);
+  ctx_.session.clips.copyKind = static_cast<int>(kind);
+  popupEditMenu(
+      this, bankEditMenu(ctx_.session.clips, kind, userBank()),
+      {[this, row] { copyRow(row); }, [this, row] { pasteRow(row); },
+       [this, kind] { ctx_.clipboard.queuePaste(kind); }, [this, row] { startRename(row); }},
+      event->globalPos());
 }
 
 }  // namespace quillon

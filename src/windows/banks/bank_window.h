@@ -1,7 +1,9 @@
 // The frame the bank windows share: the toolbar ("Auto Dp", the bank buttons PBnCom(n), the
 // lists BNList(n) some of them open, the receive menu button RecMen, the window buttons WinM(1)
 // and WinM(2)), the grid of the shown bank on the grid model, the rename box laid over a name
-// cell of the user bank, Ctrl+R to rename and the keys to the player. Becoming active sets
+// cell of the user bank, the edit keys (Ctrl+C or Ctrl+T copy a row's item, Ctrl+V pastes and
+// writes into a user location, Ctrl+R renames) and the edit menu of a row under the right
+// button, and the keys to the player. Becoming active sets
 // WinState 2 and tells the editor panel of the window's layout, which stops editing.
 #pragma once
 
@@ -74,10 +76,14 @@ class BankWindow : public QWidget {
 
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void toggleList(int n);
+  // The edit keys and the edit menu's entries for a row.
+  void editKey(int key);
+  void copyRow(int row);
+  void pasteRow(int row);
   WindowContext& ctx_;
   WindowId id_;
   Layout layout_;

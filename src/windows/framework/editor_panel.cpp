@@ -7,18 +7,21 @@
 #include <QResizeEvent>
 
 #include "device/engine.h"
+#include "params/copy_paste.h"
 #include "windows/framework/accessibility.h"
 #include "windows/framework/controls.h"
+#include "windows/framework/edit_menus.h"
 #include "windows/framework/look.h"
 #include "windows/framework/name_box.h"
+#include "windows/framework/player_keys.h"
 #include "windows/framework/qt_views.h"
 #include "windows/framework/window_host.h"
 
 namespace quillon {
 
-EditorPanel::EditorPanel(WindowContext& context, WindowSpec declared, WindowId bank, int copyKind,
+EditorPanel::EditorPanel(WindowContext& context, WindowSpec declared, WindowId bank,
                          std::vector<Button> buttons, int buttonRow, QWidget* parent)
-    : EditorWindow(context, std::move(declared), parent), bank_(bank), copyKind_(copyKind) {
+    : EditorWindow(context, std::move(declared), parent), bank_(bank) {
   setAutoFillBackground(true);
   // "Common" and the item chosen last, above the name.
   QWidget* head = addBox({}, 0, 0, 1, 2);
@@ -87,6 +90,15 @@ EditorPanel::EditorPanel(WindowContext& context, WindowSpec declared, WindowId b
     }
   });
   Enable_Select(true);
+  // Ctrl+C and Ctrl+V copy and paste the item being edited, as the editor has it.
+  ctx().playerKeys().attachEditKeys(this, {Qt::Key_C, Qt::Key_V}, [this](int key) {
+    const CopyKind kind = panelCopyKind(spec().layout);
+    if (key == Qt::Key_C) {
+      ctx().clipboard.queueCopy(kind);
+    } else {
+      ctx().clipboard.queuePaste(kind);
+    }
+  });
 }
 
 void EditorPanel::resizeEvent(QResizeEvent* event) {
@@ -147,14 +159,16 @@ void EditorPanel::Enable_Select(bool on) {
   enableOwn(on);
 }
 
-void EditorPanel::keyPressEvent(QKeyEvent* event) {
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  if (ctrl && (event->key() == Qt::Key_C || event->key() == Qt::Key_V)) {
-    ctx().session.clips.copyKind = copyKind_;
-    ctx().engine.RPQ.SendDatas(event->key() == Qt::Key_C ? "C" : "P", 0);
-    return;
-  }
-  EditorWindow::keyPressEvent(event);
+QMenu* EditorPanel::showEditMenu(QPoint global) {
+  CopyPaste& clipboard = ctx().clipboard;
+  const CopyKind kind = menuCopyKind(spec().layout);
+  ctx().session.clips.copyKind = static_cast<int>(kind);
+  return popupEditMenu(this, editorEditMenu(ctx().session.clips, kind),
+                       {[&clipboard, kind] { clipboard.queueCopy(kind); },
+                        [&clipboard, kind] { clipboard.queuePaste(kind); },
+                        {},
+                        {}},
+                       global);
 }
 
 }  // namespace quillon

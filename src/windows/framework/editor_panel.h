@@ -26,10 +26,9 @@ class EditorPanel : public EditorWindow {
     const char* tip;
     std::function<void()> press;
   };
-  // `bank` the bank window of the view, `copyKind` the copy kind of Ctrl+C and Ctrl+V (4 patch,
-  // 6 rhythm set), `buttons` PC_CmA(0...) placed at grid row `buttonRow`.
-  EditorPanel(WindowContext& context, WindowSpec spec, WindowId bank, int copyKind,
-              std::vector<Button> buttons, int buttonRow, QWidget* parent = nullptr);
+  // `bank` the bank window of the view, `buttons` PC_CmA(0...) placed at grid row `buttonRow`.
+  EditorPanel(WindowContext& context, WindowSpec spec, WindowId bank, std::vector<Button> buttons,
+              int buttonRow, QWidget* parent = nullptr);
 
   QPushButton* PC_CmA(int n) const { return buttons_.at(static_cast<std::size_t>(n)); }
   QPushButton* SelectSw() const { return selectSw_; }
@@ -53,13 +52,12 @@ class EditorPanel : public EditorWindow {
                                                             int program) const = 0;
   // What else the panel turns on and off with Enable_Select.
   virtual void enableOwn(bool /*on*/) {}
-  void keyPressEvent(QKeyEvent* event) override;
+  QMenu* showEditMenu(QPoint global) override;
   // Values filled in can widen the panel: the windows beside it keep to its edge.
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   WindowId bank_;
-  int copyKind_;
   QLabel* goLab_ = nullptr;
   QLabel* number_ = nullptr;
   std::vector<QPushButton*> buttons_;

@@ -17,11 +17,13 @@
 #include "device/image.h"
 #include "device/names.h"
 #include "device/requests.h"
+#include "params/copy_paste.h"
 #include "params/param_editor.h"
 #include "params/value_text.h"
 #include "windows/framework/accessibility.h"
 #include "windows/framework/audition.h"
 #include "windows/framework/controls.h"
+#include "windows/framework/edit_menus.h"
 #include "windows/framework/look.h"
 #include "windows/framework/name_box.h"
 #include "windows/framework/player_keys.h"
@@ -128,9 +130,17 @@ QString EditorWindow::text(std::string_view s) const {
   return qtext(s);
 }
 
-std::function<void(EditorWindow&, QPoint)>& EditorWindow::copyPasteMenu() {
-  static std::function<void(EditorWindow&, QPoint)> hook;
-  return hook;
+QMenu* EditorWindow::showEditMenu(QPoint global) {
+  if (!spec_.editBlock) return nullptr;
+  const Layout layout = spec_.layout;
+  const BlockId block = *spec_.editBlock;
+  CopyPaste& clipboard = ctx_.clipboard;
+  return popupEditMenu(this, blockEditMenu(ctx_.session.clips, layout, block),
+                       {[&clipboard, layout, block] { clipboard.copyBlock(layout, block); },
+                        [&clipboard, layout, block] { clipboard.pasteBlock(layout, block); },
+                        {},
+                        {}},
+                       global);
 }
 
 BlockId EditorWindow::mainBlock() const {
@@ -1142,8 +1152,7 @@ void EditorWindow::changeEvent(QEvent* event) {
 }
 
 void EditorWindow::contextMenuEvent(QContextMenuEvent* event) {
-  if (auto& hook = copyPasteMenu()) {
-    hook(*this, event->globalPos());
+  if (showEditMenu(event->globalPos()) != nullptr) {
     event->accept();
     return;
   }

@@ -46,6 +46,8 @@ class QSlider;
 class QVBoxLayout;
 class QLabel;
 
+class QMenu;
+
 namespace quillon {
 
 class ClickLabel;
@@ -186,6 +188,9 @@ struct WindowSpec {
   // A second block asked for with it, where the window shows values of another block too (the
   // patch panel's tone switches live in the TMT block).
   std::optional<BlockId> alsoAsks;
+  // The block the right button's "Edit" menu copies and pastes ("&Copy Tone" ...): the tone,
+  // TMT, part or rhythm tone being edited.
+  std::optional<BlockId> editBlock;
   // The operation the request runs as (none: a single block; transfer::kItem: the whole item).
   TransferCode asksAs = TransferCode::kNone;
   std::vector<Group> groups;
@@ -275,9 +280,9 @@ class EditorWindow : public QWidget {
   void clickValue(BlockId block, int offset, QPoint global, int copy = 0);
   void clickCaption(BlockId block, int offset, QPoint global, int copy = 0);
 
-  // The copy and paste menu of the right button (empty until copy and paste is built): told
-  // the window and where the mouse is.
-  static std::function<void(EditorWindow& window, QPoint global)>& copyPasteMenu();
+  // The right button's "Edit" menu at `global`: the block menu of the declaration's editBlock
+  // (a panel: the whole item's); nothing when the window has none. Returns the menu shown.
+  virtual QMenu* showEditMenu(QPoint global);
 
  protected:
   // What a window adds to the pattern.

@@ -1,5 +1,7 @@
 #include "windows/framework/player_keys.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,6 +47,32 @@ PlayerKeys::PlayerKeys(KeyboardPlayer& player, QObject* parent) : QObject(parent
   QCoreApplication::instance()->installEventFilter(this);
 }
 
+void PlayerKeys::attachEditKeys(QWidget* window, std::initializer_list<int> keys,
+                                std::function<void(int key)> press) {
+  editKeys_.push_back({window, keys, std::move(press)});
+}
+
+bool PlayerKeys::editKey(QWidget* widget, QKeyEvent& key, bool press) {
+  if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+  if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+      qobject_cast<QTextEdit*>(widget)) {
+    return false;
+  }
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    for (const EditKeys& e : editKeys_) {
+      if (e.window != w || std::find(e.keys.begin(), e.keys.end(), key.key()) == e.keys.end()) {
+        continue;
+      }
+      // Asked first whether the key overrides a shortcut: it does; then pressed.
+      key.accept();
+      if (press && !key.isAutoRepeat()) e.press(key.key());
+      return true;
+    }
+    if (w->isWindow()) break;
+  }
+  return false;
+}
+
 bool PlayerKeys::plays(QWidget* widget) const {
   QWidget* window = widget->window();
   for (const auto& w : windows_) {
@@ -55,6 +83,14 @@ bool PlayerKeys::plays(QWidget* widget) const {
 
 bool PlayerKeys::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+  if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Taken where the key starts (the focus widget), before it can travel up to a parent.
+    if (widget != nullptr &&
+        editKey(widget, *static_cast<QKeyEvent*>(event), type == QEvent::KeyPress)) {
+      return true;
+    }
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
   // A key not taken by a widget travels up to its parents: look at it once, where it
   // started (the focus widget, or the window when nothing has the focus).

@@ -1,7 +1,7 @@
 // What an editor window sees of the program: the session, the one door for a change, the
-// request port, the views registry, the keyboard player and its keys, the bank catalogue and
-// the host that shows the other windows. Nothing else: a window never reaches the ports, the
-// files or the start-up, so a test builds windows on these few pieces alone.
+// request port, the views registry, the keyboard player and its keys, the bank catalogue, the
+// host that shows the other windows and the clipboards. Nothing else: a window never reaches
+// the ports, the files or the start-up, so a test builds windows on these few pieces alone.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 namespace quillon {
 
 class BankCatalogue;
+class CopyPaste;
 class Engine;
 class KeyboardPlayer;
 class ParamEditor;
@@ -30,6 +31,8 @@ struct WindowContext {
   std::unique_ptr<BankCatalogue>& catalogue;
   // Shows, hides and switches the windows by their identity.
   WindowHost& host;
+  // Copy and paste: the clipboards' operations and the edit menus' entries.
+  CopyPaste& clipboard;
 
   PlayerKeys& playerKeys() const { return keys; }
 };

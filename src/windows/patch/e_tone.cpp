@@ -38,6 +38,7 @@ WindowSpec toneSpec() {
   s.title = "Patch Tone";
   s.toneTabs = true;
   s.asks = kTone;
+  s.editBlock = kTone;  // "&Copy Tone" / "&Paste Tone"
   s.groups = {
       {"Tone", kTone, 0, 10, A::kCells, 0, 0},
       {"", kTone, 17, 17, A::kCells, 1, 0},

@@ -80,7 +80,7 @@ WindowSpec patchSpec() {
 
 F_Patch::F_Patch(WindowContext& context, QWidget* parent)
     : EditorPanel(
-          context, patchSpec(), WindowId::Bn_PATCH, 4,
+          context, patchSpec(), WindowId::Bn_PATCH,
           {{"RECEIVE", "Receive Patch", [this] { ctx().engine.RPQ.SendDatas("RAPTCM", 0); }},
            {"WRITE", nullptr,
             [this] {

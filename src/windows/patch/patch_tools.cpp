@@ -89,6 +89,7 @@ WindowSpec patchToolSpec(WindowId id) {
               {"Velocity Zones", kTmt, 5, 40, A::kVelocityRanges, 0, 3},
           });
       s.asks = kTmt;
+      s.editBlock = kTmt;  // "&Copy TMT" / "&Paste TMT"
       s.captions = {{kCommon, 40, "TMT Control Sw."}};
       // The structure types show their number only.
       s.behaviour = {{kTmt, 0, 0, Click::nothing(), {}}, {kTmt, 2, 2, Click::nothing(), {}}};

@@ -36,6 +36,7 @@ WindowSpec navigatorSpec() {
   s.title = "Rythm Navigator";
   s.layout = Layout::kRhythm;
   s.asks = kCommon;
+  s.editBlock = BlockId::kRhythmTone;  // the tone key menu
   s.groups = {
       {"Rythm Navigator", kCommon, 0, 0, A::kHead, 0, 0},
       {"", kCommon, 12, 17, A::kCells, 1, 0, 2},

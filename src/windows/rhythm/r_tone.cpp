@@ -34,6 +34,7 @@ WindowSpec toneSpec() {
   s.title = "Rhythm Tone";
   s.layout = Layout::kRhythm;
   s.asks = kKey;
+  s.editBlock = kKey;  // the tone key menu
   s.groups = {
       {"", kKey, 0, 0, A::kHead, 0, 0},
       {"Tone",

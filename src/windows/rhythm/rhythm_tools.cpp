@@ -54,10 +54,13 @@ WindowSpec rhythmToolSpec(WindowId id) {
                          Control::kNone,
                          1,
                          {0, 1, 3, 4, 5, 6, 7, 8, 9, 15, 20}}});
-    case W::R_Send:
-      return keyWindow(id, "Sends and Receive",
-                       {{"Send Levels", kKey, 22, 26, A::kRows, 0, 0},
-                        {"Receive Filters", kKey, 28, 31, A::kRows, 0, 1}});
+    case W::R_Send: {
+      WindowSpec s = keyWindow(id, "Sends and Receive",
+                               {{"Send Levels", kKey, 22, 26, A::kRows, 0, 0},
+                                {"Receive Filters", kKey, 28, 31, A::kRows, 0, 1}});
+      s.editBlock = kKey;  // "&Copy Tone Key" / "&Paste Tone Key"
+      return s;
+    }
     case W::R_WMT: {
       const Repeat waves{Repeat::Over::kOffsets, 4, 29};
       WindowSpec s = keyWindow(id, "Rhythm WMT",

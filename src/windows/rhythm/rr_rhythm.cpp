@@ -58,7 +58,7 @@ WindowSpec rhythmSpec() {
 }  // namespace
 
 RR_Rhythm::RR_Rhythm(WindowContext& context, QWidget* parent)
-    : EditorPanel(context, rhythmSpec(), WindowId::Bn_RHYTHM, 6,
+    : EditorPanel(context, rhythmSpec(), WindowId::Bn_RHYTHM,
                   {{"RECEIVE", "Receive Parts from XV",
                     [this] {
                       // The key grid shows the keys from the sixteenth on as the names arrive.
