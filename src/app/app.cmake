@@ -43,6 +43,7 @@ qt_add_library(quillon_app STATIC
   windows/midi/log_midi.cpp
   windows/midi/midi_menu.cpp
   windows/midi/midi_ioi.cpp
+  windows/mixer/mixer_panel.cpp
   windows/patch/e_tone.cpp
   windows/patch/f_patch.cpp
   windows/patch/g_partial.cpp

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,8 +26,10 @@
 
 #include "app/application.h"
 #include "app/signals.h"
+#include "device/address.h"
 #include "device/image.h"
 #include "device/names.h"
+#include "device/sysex.h"
 #include "emulator/virtual_module_file.h"
 #include "files/file_io.h"
 #include "files/image_files.h"
@@ -35,6 +38,7 @@
 #include "tests/support/temp_dir.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/files/data_file_window.h"
+#include "windows/framework/controls.h"
 #include "windows/framework/grid_model.h"
 #include "windows/framework/name_box.h"
 #include "windows/framework/show_message.h"
@@ -43,6 +47,7 @@
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
+#include "windows/mixer/mixer_panel.h"
 #include "windows/patch/e_tone.h"
 #include "windows/patch/f_patch.h"
 #include "windows/setup/expansion_setup.h"
@@ -412,6 +417,75 @@ TEST_F(AppTest, EditKeysAndMenusCopyAndPasteWhereTheyAreAndWinOverTheMainWindows
   };
   EXPECT_EQ(tones(3), tones(1));
   EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(AppTest, TheMixerShowsTheFaceOfTheModeAndNeverPullsAHeldStrip) {
+  startApp();
+  menuAction(QStringLiteral("Pa&tches"))->trigger();
+  QAction* command = menuAction(QStringLiteral("MIXER"));
+  ASSERT_NE(command, nullptr);
+  command->trigger();
+  auto* mixer = dynamic_cast<MixerPanel*>(main().panel(WindowId::MIXER));
+  ASSERT_NE(mixer, nullptr);
+  ASSERT_TRUE(mixer->isVisible());
+  EXPECT_TRUE(mixer->face(MixerFace::kTone)->isVisible());
+  EXPECT_FALSE(mixer->face(MixerFace::kPart)->isVisible());
+  EXPECT_EQ(mixer->rows(MixerFace::kTone)->count(), 121);
+  EXPECT_TRUE(app->session.windows.isOpen(WindowId::MixerT));
+
+  // The tone strips of a row: tone 2's level moved on the strip goes to tone 2's offset.
+  const auto& rows = app->params.mixer().rows(MixerFace::kTone);
+  const auto toneLevel =
+      std::find_if(rows.begin(), rows.end(), [](const MixRow& r) { return r.offset == 0; });
+  ASSERT_NE(toneLevel, rows.end());
+  mixer->rows(MixerFace::kTone)->setCurrentRow(static_cast<int>(toneLevel - rows.begin()));
+  QSlider* tone2 = mixer->strip(MixerFace::kTone, 1);
+  recorder->sent.clear();
+  tone2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  const int moved = tone2->value();
+  settle();
+  const BlockRef tone2Block{ItemKind::kPatch, kTemporaryIndex, BlockId::kTone, 1};
+  EXPECT_EQ(readBlock(app->module.memory(), tone2Block, 0, 1).front(), moved);
+  // Held: a value for tone 2 from the module shows in its label, the strip stays.
+  auto fromModule = [&](int value) {
+    const Byte data[] = {static_cast<Byte>(value)};
+    writeBlock(app->module.memory(), tone2Block, 0, data);
+    app->engine.dispatcher.onModuleInput(
+        frameDT1(makeSyxHeader(app->session.deviceId()), *parameterAddress(tone2Block, 0), data));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->session.ParamQueue.empty(); }, 5000));
+  };
+  app->session.edit.MixerDrag = true;
+  fromModule(5);
+  EXPECT_EQ(tone2->value(), moved);
+  EXPECT_EQ(mixer->value(MixerFace::kTone, 1)->text(), QStringLiteral("5"));
+  app->session.edit.MixerDrag = false;
+  fromModule(6);
+  EXPECT_EQ(tone2->value(), 6);
+
+  // The face follows the mode: the performance shows its parts' strips; a step applies.
+  menuAction(QStringLiteral("&Performance"))->trigger();
+  EXPECT_TRUE(mixer->face(MixerFace::kPart)->isVisible());
+  EXPECT_FALSE(mixer->face(MixerFace::kTone)->isVisible());
+  EXPECT_FALSE(app->session.windows.isOpen(WindowId::MixerT));
+  EXPECT_EQ(mixer->strip(MixerFace::kPart, 15)->isVisible(), true);
+  EXPECT_EQ(mixer->strip(MixerFace::kPart, 16)->isVisible(), app->session.partCount() == 32);
+  const auto& partRows = app->params.mixer().rows(MixerFace::kPart);
+  const auto level =
+      std::find_if(partRows.begin(), partRows.end(), [](const MixRow& r) { return r.offset == 7; });
+  ASSERT_NE(level, partRows.end());
+  mixer->rows(MixerFace::kPart)->setCurrentRow(static_cast<int>(level - partRows.begin()));
+  QSlider* part3 = mixer->strip(MixerFace::kPart, 2);
+  part3->setFocus();
+  QTest::keyClick(part3, Qt::Key_Up);
+  settle();
+  EXPECT_FALSE(app->session.edit.MixerDrag);
+  EXPECT_EQ(
+      readBlock(app->module.memory(), ParamEditor::perfBlock(BlockId::kPart, 2), 7, 1).front(),
+      part3->value());
+
+  command->trigger();
+  EXPECT_FALSE(mixer->isVisible());
+  EXPECT_FALSE(app->session.windows.isOpen(WindowId::MixerP));
 }
 
 TEST_F(AppTest, TheBankMenuReceivesTheUserPatchNames) {

@@ -28,6 +28,7 @@
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
+#include "windows/mixer/mixer_panel.h"
 #include "windows/patch/patch_windows.h"
 #include "windows/rhythm/rhythm_windows.h"
 #include "windows/setup/expansion_setup.h"
@@ -161,6 +162,8 @@ void AMAIN::load() {
   host.lendMenu("RHB", midiMenu_->RHB);
   loadPatchWindows(app_, host);
   loadRhythmWindows(app_, host);
+  MixerPanel* mixer = loadMixer(app_, host);
+  mixerRebuild = [mixer] { mixer->showFace(); };
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels
   // beside the editors take the frame's height.
   for (const WindowId id : allWindows()) {
