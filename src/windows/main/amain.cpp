@@ -29,6 +29,7 @@
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
 #include "windows/patch/patch_windows.h"
+#include "windows/perform/perform_tools.h"
 #include "windows/rhythm/rhythm_windows.h"
 #include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
@@ -161,6 +162,7 @@ void AMAIN::load() {
   host.lendMenu("RHB", midiMenu_->RHB);
   loadPatchWindows(app_, host);
   loadRhythmWindows(app_, host);
+  loadPerformTools(app_, host);
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels
   // beside the editors take the frame's height.
   for (const WindowId id : allWindows()) {
