@@ -433,6 +433,8 @@ void Shots::performToolShots() {
   m->viewSwitch(1);
   app_.engine.RPQ.SendDatas("RWPF", 0);
   waitIdle();
+  app_.engine.RPQ.SendDatas("RAPR", 0);  // the parts
+  waitIdle();
   for (const WindowId id : {WindowId::D_Zones, WindowId::D_Midi, WindowId::D_Reserv}) {
     host.show(id);
     waitIdle();

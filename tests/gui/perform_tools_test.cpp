@@ -4,12 +4,14 @@
 // module followed without an echo.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <set>
 
 #include "device/image.h"
 #include "tests/gui/window_rig.h"
@@ -126,6 +128,33 @@ TEST_P(PerformTools, EveryMidiFilterEditsItsChannelAndFollowsTheModule) {
   QTest::mouseClick(midi->PMv(3 * 12 + 11), Qt::LeftButton);
   rig.settle();
   expectSent(before, ch3, 11, 0);
+}
+
+TEST_P(PerformTools, EveryMidiFilterHasItsOwnNameAndTheKeyboard) {
+  auto* midi = rig.window<D_Midi>(W::D_Midi);
+  rig.host.show(W::D_Midi);
+  rig.settle();
+  std::set<QString> names;
+  for (int index = 0; index < 192; ++index) {
+    SCOPED_TRACE(index);
+    QWidget* control = index % 12 < 11 ? static_cast<QWidget*>(midi->PMi(index))
+                                       : static_cast<QWidget*>(midi->PMv(index));
+    ASSERT_NE(control, nullptr);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(names.insert(a->text(QAccessible::Name)).second)
+        << a->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus);
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(midi->PMi(3 * 12 + 7))->text(QAccessible::Name),
+            QStringLiteral("Midi Channel 4 Pan"));
+  // Enter on a velocity curve steps it as a click does.
+  const int was = rig.params.valueAt(channel(0), 11);
+  const std::size_t before = rig.tap.sent.size();
+  midi->PMv(11)->setFocus();
+  QTest::keyClick(midi->PMv(11), Qt::Key_Return);
+  rig.settle();
+  expectSent(before, channel(0), 11, was >= 4 ? 0 : was + 1);
 }
 
 TEST_P(PerformTools, MidiFiltersReceiveAsksTheSixteenChannelsOneAfterAnother) {

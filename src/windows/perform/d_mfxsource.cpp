@@ -1,6 +1,7 @@
 #include "windows/perform/d_mfxsource.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -37,7 +38,10 @@ D_MFXsource::D_MFXsource(WindowContext& context, QWidget* parent) : QWidget(pare
   grid_->setColumnWidths({1000, 2800});
   grid_->setFixedWidth(twips(this, 1000 + 2800) + 2 * grid_->frameWidth() +
                        grid_->verticalScrollBar()->sizeHint().width());
-  grid_->setMinimumHeight(twips(this, 240) * 17);
+  // Every source in sight, without scrolling.
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * kRows +
+                          2 * grid_->frameWidth());
   column->addWidget(grid_, 1);
   auto* foot = new QHBoxLayout();
   foot->addStretch(1);

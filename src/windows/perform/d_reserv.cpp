@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -39,7 +40,8 @@ D_Reserv::D_Reserv(WindowContext& context, QWidget* parent) : QWidget(parent), c
   const int gridWidth = twips(this, 1800 + 600) + 2 * grid_->frameWidth() +
                         grid_->verticalScrollBar()->sizeHint().width();
   grid_->setFixedWidth(gridWidth);
-  grid_->setMinimumHeight(twips(this, 210) * 16);
+  // Every part's row in sight.
+  grid_->setMinimumHeight(grid_->verticalHeader()->length() + 2 * grid_->frameWidth());
   line->addWidget(grid_);
   side_ = new QWidget(this);
   side_->setMinimumWidth(twips(this, 2400));

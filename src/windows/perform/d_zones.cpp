@@ -60,7 +60,9 @@ D_Zones::D_Zones(WindowContext& context, QWidget* parent) : QWidget(parent), ctx
   // stands at the height of its strip.
   auto* left = new QWidget(this);
   auto* right = new QWidget(this);
-  left->setFixedSize(twips(this, 900), height);
+  // The switch pictures at their own width.
+  const int pictureWidth = OnOffPicture(Pictures::kA, nullptr).sizeHint().width();
+  left->setFixedSize(twips(this, 480) + pictureWidth + twips(this, 30), height);
   right->setFixedSize(twips(this, 1300), height);
   const int line = static_cast<int>(zones_->stripTop(1) - zones_->stripTop(0));
   for (int i = 0; i < kRows; ++i) {
@@ -72,7 +74,7 @@ D_Zones::D_Zones(WindowContext& context, QWidget* parent) : QWidget(parent), ctx
     numbers_[static_cast<std::size_t>(i)] = number;
     auto* pic = new OnOffPicture(Pictures::kA, left);
     pic->setObjectName(QStringLiteral("TTMi%1").arg(i));
-    pic->setGeometry(twips(left, 480), top, twips(left, 400), line);
+    pic->setGeometry(twips(left, 480), top, pictureWidth, line);
     pic->setMouseTracking(true);
     pic->installEventFilter(this);
     pic->flipped = [this, i](int v) {
