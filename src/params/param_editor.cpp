@@ -754,6 +754,8 @@ void ParamEditor::DecodePartPatch(int part, int msb, int lsb, int program) {
   }
   f.bankText = text;
   if (open(WindowId::D_Part)) ShowPartPatch(part, text);
+  // The source window says what each part plays.
+  if (open(WindowId::D_MFXsource)) session_.views().windowAction(action::PartPatch{part});
 }
 
 void ParamEditor::ShowPartPatch(int part, std::string_view bankText) {

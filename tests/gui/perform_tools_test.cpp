@@ -218,6 +218,13 @@ TEST_P(PerformTools, KeyZonesRefuseACrossingAndSendAValidDrag) {
   EXPECT_EQ(keys->bound(9), 90);
   EXPECT_EQ(zones->TKUv(4)->text(), qtext(rig.params.textOf(part(4), 24, 90)));
 
+  // From the keyboard: the arrow keys on a note name move its bound.
+  before = rig.tap.sent.size();
+  QTest::keyClick(zones->TKUv(4), Qt::Key_Right);
+  rig.settle();
+  expectSent(before, part(4), 24, 91);
+  EXPECT_EQ(keys->bound(9), 91);
+
   // The receive switch picture.
   const int was = rig.params.valueAt(part(2), 1);
   before = rig.tap.sent.size();
@@ -353,6 +360,14 @@ TEST_P(PerformTools, EffectSourceRowsSetTheSourceOfTheirEffect) {
   } else {
     expectSent(before, common(), 50, 20);
   }
+  // The module's part 3 plays a rhythm set now: RecMen asks, and its row says so.
+  writeBlock(rig.module.memory(), part(2), 4, std::vector<Byte>{86, 64, 1});
+  EXPECT_FALSE(grid->text(3, 1).startsWith(QStringLiteral("RHYTHM")));
+  source->RecMen()->click();
+  rig.settle();
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return grid->text(3, 1).startsWith(QStringLiteral("RHYTHM")); }, 5000))
+      << grid->text(3, 1).toStdString();
   source->SSDone()->click();
 }
 

@@ -8,6 +8,7 @@
 
 #include "device/image.h"
 #include "device/names.h"
+#include "device/requests.h"
 #include "device/session.h"
 #include "params/param_editor.h"
 #include "windows/framework/accessibility.h"
@@ -44,6 +45,12 @@ D_MFXsource::D_MFXsource(WindowContext& context, QWidget* parent) : QWidget(pare
                           2 * grid_->frameWidth());
   column->addWidget(grid_, 1);
   auto* foot = new QHBoxLayout();
+  receive_ = new QPushButton(QStringLiteral("Receive"), this);
+  receive_->setObjectName(QStringLiteral("RecMen"));
+  receive_->setToolTip(QStringLiteral("Receive the Parts' Sounds from XV"));
+  receive_->setAutoDefault(false);
+  describeControl(receive_, QStringLiteral("Receive the Parts' Sounds"), ControlRole::kButton);
+  foot->addWidget(receive_);
   foot->addStretch(1);
   done_ = new QPushButton(QStringLiteral("OK"), this);
   done_->setObjectName(QStringLiteral("SSDone"));
@@ -52,6 +59,10 @@ D_MFXsource::D_MFXsource(WindowContext& context, QWidget* parent) : QWidget(pare
   foot->addWidget(done_);
   column->addLayout(foot);
   connect(done_, &QPushButton::clicked, this, &QWidget::close);
+  connect(receive_, &QPushButton::clicked, this, [this] { receiveParts(); });
+  ctx_.views.onAction<action::PartPatch>(this, [this](const action::PartPatch& a) {
+    if (isVisible()) describePart(a.part);
+  });
   grid_->entered = [this](int r, int) {
     if (!filling_) chooseRow(r);
   };
@@ -86,13 +97,31 @@ void D_MFXsource::fill() {
   const auto name = readBlock(ctx_.session.images, ParamEditor::perfBlock(BlockId::kCommon), 0, 12);
   what_ = QStringList(kRows, QString());
   what_[0] = QStringLiteral("PERFORMANCE  ") + QString::fromStdString(itemName(name));
+  describing_ = true;
   for (int part = 0; part + 1 < kRows && part < ctx_.session.partCount(); ++part) {
     what_[part + 1] = QString::fromStdString(p.partSoundText(part));
   }
+  describing_ = false;
   model_->refresh();
   ParamEditor::Populate populating(ctx_.session);
   const BlockRef common = ParamEditor::perfBlock(BlockId::kCommon);
   p.showParam(common, offset_, p.valueAt(common, offset_));
+}
+
+void D_MFXsource::describePart(int part) {
+  // Describing a part decodes its sound again, which tells the windows once more.
+  if (describing_ || part < 0 || part + 1 >= kRows || part >= ctx_.session.partCount()) return;
+  describing_ = true;
+  what_[part + 1] = QString::fromStdString(ctx_.params.partSoundText(part));
+  describing_ = false;
+  model_->refreshRow(part + 1);
+}
+
+void D_MFXsource::receiveParts() {
+  setWindowTitle(captionFor(offset_));
+  for (int part = 0; part < ctx_.session.partCount(); ++part) {
+    requestPartBankSelect(ctx_.session, part);
+  }
 }
 
 void D_MFXsource::chooseRow(int row) {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -87,6 +88,9 @@ D_Zones::D_Zones(WindowContext& context, QWidget* parent) : QWidget(parent), ctx
       note->setGeometry(b * twips(right, 650), top, twips(right, 620), line);
       note->setAlignment(Qt::AlignCenter);
       setLook(note, "value");
+      // From the keyboard: the arrow keys move the bound a key at a time.
+      note->setFocusPolicy(Qt::StrongFocus);
+      note->installEventFilter(this);
       (b == 0 ? lower_ : upper_)[static_cast<std::size_t>(i)] = note;
     }
   }
@@ -210,6 +214,21 @@ void D_Zones::changeEvent(QEvent* event) {
 }
 
 bool D_Zones::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int step = key == Qt::Key_Right || key == Qt::Key_Up    ? 1
+                     : key == Qt::Key_Left || key == Qt::Key_Down ? -1
+                                                                  : 0;
+    for (int i = 0; step != 0 && i < kRows; ++i) {
+      for (int b = 0; b < 2; ++b) {
+        if (watched != (b == 0 ? lower_ : upper_)[static_cast<std::size_t>(i)]) continue;
+        const int marker = 2 * i + b;
+        const int to = zones_->bound(marker) + step;
+        if (to >= 0 && to <= 127) dragged(marker, to);
+        return true;
+      }
+    }
+  }
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
     for (int i = 0; i < kRows; ++i) {
       if (watched == switches_[static_cast<std::size_t>(i)]) {

@@ -3,7 +3,8 @@
 // one strip per part with its lower and upper markers, the part's receive switch picture
 // TTMi(i) and its note names TKLv(i), TKUv(i). A drag of a marker sets the part's keyboard
 // range (offsets 23 and 24) through the door; a drag that would cross the other bound is
-// refused and says so in the status label Stat. Nothing is asked for: the window draws from
+// refused and says so in the status label Stat. From the keyboard, the arrow keys on a note
+// name move its bound a key at a time. Nothing is asked for: the window draws from
 // the image and follows every change of the parts it shows.
 #pragma once
 
