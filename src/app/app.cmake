@@ -50,6 +50,11 @@ qt_add_library(quillon_app STATIC
   windows/patch/n_patch.cpp
   windows/patch/patch_tools.cpp
   windows/patch/patch_windows.cpp
+  windows/perform/d_mfxsource.cpp
+  windows/perform/d_midi.cpp
+  windows/perform/d_reserv.cpp
+  windows/perform/d_zones.cpp
+  windows/perform/perform_tools.cpp
   windows/rhythm/n_rhythm.cpp
   windows/rhythm/r_pmix.cpp
   windows/rhythm/r_tone.cpp

@@ -754,6 +754,8 @@ void ParamEditor::DecodePartPatch(int part, int msb, int lsb, int program) {
   }
   f.bankText = text;
   if (open(WindowId::D_Part)) ShowPartPatch(part, text);
+  // The source window says what each part plays.
+  if (open(WindowId::D_MFXsource)) session_.views().windowAction(action::PartPatch{part});
 }
 
 void ParamEditor::ShowPartPatch(int part, std::string_view bankText) {
@@ -789,6 +791,24 @@ void ParamEditor::ShowPart(int part) {
 
 const PartFlags& ParamEditor::partFlags(int part) const {
   return parts_[static_cast<std::size_t>(std::clamp(part, 0, 31))];
+}
+
+std::string ParamEditor::partSoundText(int part) {
+  if (!between(part, 0, 31)) return {};
+  const auto b = readBlock(session_.images, perfBlock(BlockId::kPart, part), 4, 3);
+  if (b.size() < 3) return {};
+  DecodePartPatch(part, b[0], b[1], b[2]);
+  const PartFlags& f = parts_[static_cast<std::size_t>(part)];
+  const StringTables& s = stringTables();
+  const int row = f.program >= 128 ? f.program - 128 : f.program;
+  const std::string number =
+      f.program < 128 ? std::string(s.NumberLabels.at(f.program)) : std::to_string(f.program + 1);
+  std::string text = f.isRhythm ? "RHYTHM  " : "PATCH  ";
+  if (!f.bankText.empty()) text += f.bankText + " ";
+  text += number;
+  const std::string name = catalogue_->soundName(row, f.bank, f.isRhythm);
+  if (!name.empty()) text += "  " + name;
+  return text;
 }
 
 int ParamEditor::effectSource(int which) const {

@@ -171,6 +171,9 @@ class ParamEditor final : public ParameterSink {
   void ShowPartPatch(int part, std::string_view bankText);
   void ShowPart(int part);
   const PartFlags& partFlags(int part) const;
+  // What a part plays, by the bank select in the image, as one line: "PATCH", or "RHYTHM" for
+  // a rhythm set, then the bank, the number and the catalogue's name ("PATCH  PR-A 001  Name").
+  std::string partSoundText(int part);
   // The effect sources D_Perform showed last (EditContext's MfxSource, ChorusSource and
   // ReverbSource): MFX A-C (0-2), chorus (3), reverb (4); 0 is the performance, n is part n.
   int effectSource(int which) const;

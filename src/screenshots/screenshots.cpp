@@ -28,6 +28,7 @@
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/patch/f_patch.h"
+#include "windows/perform/perform_tools.h"
 #include "windows/rhythm/n_rhythm.h"
 #include "windows/rhythm/r_tone.h"
 #include "windows/rhythm/rr_rhythm.h"
@@ -235,6 +236,7 @@ class Shots {
   void waitIdle();
   void patchShots();
   void rhythmShots();
+  void performToolShots();
   Application& app_;
   QString dir_;
   int failures_ = 0;
@@ -402,6 +404,48 @@ void Shots::run() {
   }
   patchShots();
   rhythmShots();
+  performToolShots();
+}
+
+// The performance tool windows with a received performance: keyboard zones split over the
+// parts, some voices reserved, MIDI filters not all on.
+void Shots::performToolShots() {
+  AMAIN* m = app_.mainWindow();
+  WindowHost& host = app_.host();
+  Images& memory = app_.module.memory();
+  static const int kZones[][2] = {{0, 127}, {0, 59},  {60, 127}, {36, 72},
+                                  {48, 96}, {21, 47}, {72, 108}, {0, 127}};
+  for (int p = 0; p < 32; ++p) {
+    const BlockRef part{ItemKind::kPerformance, 0, BlockId::kPart, p};
+    const auto* zone = kZones[p % 8];
+    writeBlock(memory, part, 23,
+               std::vector<Byte>{static_cast<Byte>(zone[0]), static_cast<Byte>(zone[1])});
+    writeBlock(memory, part, 1, std::vector<Byte>{static_cast<Byte>(p % 5 == 3 ? 0 : 1)});
+  }
+  const BlockRef common{ItemKind::kPerformance, 0, BlockId::kCommon, 0};
+  writeBlock(memory, common, 16, std::vector<Byte>{10, 20, 4, 0, 8});
+  for (int c = 0; c < 16; ++c) {
+    const BlockRef channel{ItemKind::kPerformance, 0, BlockId::kMidiChannel, c};
+    writeBlock(memory, channel, static_cast<std::size_t>(c % 11),
+               std::vector<Byte>{static_cast<Byte>(0)});
+    writeBlock(memory, channel, 11, std::vector<Byte>{static_cast<Byte>(c % 5)});
+  }
+  m->viewSwitch(1);
+  app_.engine.RPQ.SendDatas("RWPF", 0);
+  waitIdle();
+  app_.engine.RPQ.SendDatas("RAPR", 0);  // the parts
+  waitIdle();
+  for (const WindowId id : {WindowId::D_Zones, WindowId::D_Midi, WindowId::D_Reserv}) {
+    host.show(id);
+    waitIdle();
+    shot(host.window(id), windowName(id).data());
+    host.hide(id);
+  }
+  if (openEffectSource(host, 49)) {
+    waitIdle();
+    shot(host.window(WindowId::D_MFXsource), "D_MFXsource");
+    host.hide(WindowId::D_MFXsource);
+  }
 }
 
 void Shots::rhythmShots() {

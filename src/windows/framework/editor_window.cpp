@@ -314,9 +314,12 @@ void EditorWindow::fillGroupBox(BuiltGroup& built) {
   const bool blocks = group.repeat.over == Repeat::Over::kBlocks;
   const int copies = blocks ? group.repeat.count : 1;
   const int count = static_cast<int>(shown.size());
+  const bool asTable = group.arrange == Arrange::kTable;
   for (int c = 0; c < copies; ++c) {
     for (int i = 0; i < count; ++i) {
-      if (group.arrange == Arrange::kCells) {
+      if (asTable) {
+        addRow(layout, group, *shown[static_cast<std::size_t>(i)], i, c);
+      } else if (group.arrange == Arrange::kCells) {
         // Column by column: the cell's line and its pair of grid columns.
         const int perColumn = (count + group.cells - 1) / std::max(1, group.cells);
         addRow(layout, group, *shown[static_cast<std::size_t>(i)],
@@ -324,6 +327,19 @@ void EditorWindow::fillGroupBox(BuiltGroup& built) {
       } else {
         addRow(layout, group, *shown[static_cast<std::size_t>(i)], c * count + i, c);
       }
+    }
+  }
+  if (asTable) {
+    // The copies' numbers down the first column, under the table's own heading.
+    auto* heading = new QLabel(text(group.lineHeading), built.box);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    layout->addWidget(heading, 0, 0, Qt::AlignBottom);
+    for (int c = 0; c < copies; ++c) {
+      auto* number = new QLabel(QString::number(c + 1), built.box);
+      number->setObjectName(QStringLiteral("Line%1").arg(c));
+      number->setAlignment(Qt::AlignCenter);
+      layout->addWidget(number, c + 1, 0);
     }
   }
   if (group.arrange == Arrange::kRows) layout->setColumnStretch(blocks ? 4 : 1, 1);
@@ -352,7 +368,9 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
   for (const Caption& c : spec_.captions) {
     if (c.block == block && c.offset == offset) label = c.text;
   }
-  if (group.arrange != Arrange::kHead) {
+  // A table's captions head its columns: the first copy's only.
+  const bool table = group.arrange == Arrange::kTable;
+  if (group.arrange != Arrange::kHead && (!table || copy == 0)) {
     r.caption = new ClickLabel(box);
     markControl(r.caption, ControlRole::kText);
     r.caption->setText(text(label));
@@ -384,7 +402,7 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
     markControl(r.value, ControlRole::kText);
     r.value->setObjectName(name('v'));
     // Room for the longest text of a list, so no value is ever cut.
-    int widest = twips(this, group.arrange == Arrange::kCells ? 450 : 900);
+    int widest = twips(this, group.arrange == Arrange::kCells || table ? 450 : 900);
     if (row.rule.list != TextList::kNone && row.max - row.min < 1000) {
       const QFontMetrics metrics(r.value->font());
       for (int v = row.min; v <= row.max; ++v) {
@@ -401,7 +419,7 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
     };
   }
   const bool slider = group.arrange != Arrange::kCells && group.arrange != Arrange::kHead &&
-                      (kind == Control::kSlider || kind == Control::kVSlider);
+                      !table && (kind == Control::kSlider || kind == Control::kVSlider);
   if (slider) {
     const bool vertical = group.arrange == Arrange::kColumns;
     r.slider = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, box);
@@ -453,6 +471,19 @@ void EditorWindow::addRow(QGridLayout* layout, const Group& group, const ParamRo
       layout->addWidget(valueWidget, line, col + 1, Qt::AlignLeft);
       break;
     }
+    case Arrange::kTable:
+      if (r.caption != nullptr) {
+        r.caption->setWordWrap(true);
+        r.caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        r.caption->setMaximumWidth(twips(this, 1100));
+        layout->addWidget(r.caption, 0, index + 1, Qt::AlignBottom);
+      }
+      layout->addWidget(valueWidget, copy + 1, index + 1, Qt::AlignCenter);
+      if (r.value != nullptr) {
+        r.value->setAlignment(Qt::AlignCenter);
+        r.value->setMinimumWidth(twips(this, 450));
+      }
+      break;
     case Arrange::kHead:
       layout->addWidget(valueWidget, 0, index, index == 0 ? Qt::Alignment() : Qt::AlignRight);
       if (r.value != nullptr && r.name == nullptr) r.value->setMinimumWidth(0);
@@ -705,12 +736,29 @@ void EditorWindow::nameAccessibly() {
     }
     return QString();
   };
+  // A row of a table: its line's heading and number before the column's caption.
+  auto lineOf = [this](const BoundRow& r) {
+    const std::size_t i = static_cast<std::size_t>(&r - rows_.data());
+    for (const BuiltGroup& g : groups_) {
+      if (i < g.firstRow || i >= g.firstRow + g.rowCount) continue;
+      if (g.group.arrange != Arrange::kTable) return QString();
+      const QString heading = qtext(g.group.lineHeading);
+      return (heading.isEmpty() ? QStringLiteral("Line") : heading) +
+             QStringLiteral(" %1 ").arg(r.copy + 1);
+    }
+    return QString();
+  };
   std::map<QString, int> seen;
   for (const BoundRow& r : rows_) ++seen[captionOf(r)];
   std::map<QString, int> named;
   std::vector<QString> names;
   for (const BoundRow& r : rows_) {
     QString n = captionOf(r);
+    if (const QString line = lineOf(r); !line.isEmpty()) {
+      names.push_back(line + n.trimmed());
+      ++named[names.back()];
+      continue;
+    }
     if (seen[n] > 1) {
       const QString section = sectionOf(r);
       n = section.isEmpty() ? qtext(r.row->name) : section + QLatin1Char(' ') + n;
@@ -1080,6 +1128,11 @@ void EditorWindow::clickValue(BlockId block, int offset, QPoint global, int copy
     case Click::Kind::kExtreme:
       edit(block, offset, r->row->index % 2 == 0 ? r->row->min : r->row->max, copy);
       break;
+    case Click::Kind::kStep: {
+      const int now = ctx_.params.valueAt(refFor(*r), offset);
+      edit(block, offset, now >= r->row->max || now < r->row->min ? r->row->min : now + 1, copy);
+      break;
+    }
     default:
       break;
   }

@@ -64,6 +64,8 @@ enum class Arrange : std::uint8_t {
   kHead,            // the values side by side without captions (a name and its category)
   kKeyRanges,       // the key range markers of the group's rows on one keyboard picture
   kVelocityRanges,  // the velocity range markers of the group's rows on velocity scales
+  kTable,           // a group repeated over blocks as a table: one line per copy, headed by
+                    // its number, one column per row, the captions as the column headings
 };
 
 // A group repeated: `count` copies side by side. kOffsets: each copy `stride` bytes further on
@@ -103,6 +105,8 @@ struct Group {
   int span = 1;
   // Only the rows at these offsets from `first` (none: every row of the stretch).
   std::vector<int> pick = {};
+  // The heading above the copies' numbers of a table.
+  std::string_view lineHeading = {};
 };
 
 // What a click on a row's value or caption label does.
@@ -115,6 +119,7 @@ struct Click {
     kTool,     // the tool-window switch of the window's layout with `code`
     kWave,     // the wave selector for the row's wave, `side` 0 left or 1 right
     kExtreme,  // a lower bound to its lowest value, an upper bound to its highest
+    kStep,     // one up from the stored value, from the highest back to the lowest
   };
   Kind kind = Kind::kDefault;
   std::string_view list = {};
@@ -124,6 +129,7 @@ struct Click {
 
   static Click nothing() { return {Kind::kNothing}; }
   static Click cycle() { return {Kind::kCycle}; }
+  static Click step() { return {Kind::kStep}; }
   static Click tool(int code) { return {Kind::kTool, {}, {}, code}; }
   static Click wave(int side, int code = 50) { return {Kind::kWave, {}, {}, code, side}; }
   static Click popup(std::string_view name = {}, std::vector<int> hidden = {}) {

@@ -68,6 +68,16 @@ void GridModel::bindColumn(QtViews& views, QWidget* control, int column,
   }
 }
 
+void GridModel::bindCell(QtViews& views, QWidget* control, int row, int column, const BlockRef& ref,
+                         std::size_t offset,
+                         std::function<QString(int value, std::string_view text)> format) {
+  views.bind(ref, offset, control, [this, row, column, format](int v, std::string_view t, bool) {
+    shown_[{row, column}] = format(v, t);
+    const QModelIndex at = index(row, column);
+    Q_EMIT dataChanged(at, at);
+  });
+}
+
 // ---------------------------------------------------------------------------------------------
 
 GridView::GridView(QWidget* parent, GridModel* model) : QTableView(parent), model_(model) {

@@ -45,6 +45,11 @@ class GridModel final : public QAbstractTableModel {
   void bindColumn(QtViews& views, QWidget* control, int column,
                   std::function<BlockRef(int row)> ref, std::size_t offset,
                   std::function<QString(int value, std::string_view text)> format);
+  // Binds one cell to the parameter at `offset` of `ref` (a grid whose rows are the offsets of
+  // one block).
+  void bindCell(QtViews& views, QWidget* control, int row, int column, const BlockRef& ref,
+                std::size_t offset,
+                std::function<QString(int value, std::string_view text)> format);
 
  private:
   int rows_;

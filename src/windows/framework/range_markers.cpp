@@ -87,6 +87,12 @@ int KeyZones::markerAt(QPointF point) const {
   return -1;
 }
 
+int KeyZones::stripAt(double y) const {
+  if (y < stripTop(0)) return -1;
+  const int s = static_cast<int>((y - stripTop(0)) / kStrip);
+  return s < strips() ? s : -1;
+}
+
 void KeyZones::setBound(int marker, int key) {
   if (marker < 0 || static_cast<std::size_t>(marker) >= bounds_.size()) return;
   bounds_[static_cast<std::size_t>(marker)] = std::clamp(key, 0, 127);
@@ -142,6 +148,7 @@ void KeyZones::mousePressEvent(QMouseEvent* event) {
 void KeyZones::mouseMoveEvent(QMouseEvent* event) {
   if (dragging_ < 0) {
     setCursor(markerAt(event->position()) >= 0 ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    if (hovered) hovered(stripAt(event->position().y()));
     return;
   }
   const int key = keyAt(event->position().x());

@@ -33,8 +33,12 @@ class KeyZones final : public QWidget {
   double pianoHeight() const;
   bool guideShown() const { return dragging_ >= 0; }
   double guideX() const { return guideX_; }
+  // The strip at a height, or -1 over the keyboard picture and below the strips.
+  int stripAt(double y) const;
   // A marker dragged to a key.
   std::function<void(int marker, int key)> dragged;
+  // The pointer moved over the picture without a button: the strip under it, or -1.
+  std::function<void(int strip)> hovered;
   QSize sizeHint() const override;
 
  protected:

@@ -30,6 +30,7 @@
 #include "windows/midi/midi_menu.h"
 #include "windows/mixer/mixer_panel.h"
 #include "windows/patch/patch_windows.h"
+#include "windows/perform/perform_tools.h"
 #include "windows/rhythm/rhythm_windows.h"
 #include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
@@ -162,6 +163,7 @@ void AMAIN::load() {
   host.lendMenu("RHB", midiMenu_->RHB);
   loadPatchWindows(app_, host);
   loadRhythmWindows(app_, host);
+  loadPerformTools(app_, host);
   MixerPanel* mixer = loadMixer(app_, host);
   mixerRebuild = [mixer] { mixer->showFace(); };
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels
