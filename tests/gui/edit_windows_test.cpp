@@ -14,12 +14,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/application.h"
 #include "tests/gui/window_rig.h"
+#include "tests/support/temp_dir.h"
 #include "windows/edit/check_window.h"
 #include "windows/edit/edit_commands.h"
 #include "windows/edit/history_window.h"
 #include "windows/framework/controls.h"
 #include "windows/framework/name_box.h"
+#include "windows/main/amain.h"
 #include "windows/patch/f_patch.h"
 
 namespace quillon {
@@ -323,6 +326,69 @@ TEST_F(EditWindows, CompareSaysWhichSoundPlaysAndRefusesEditsOfA) {
   EXPECT_FALSE(commands->compareAction()->isChecked());
   EXPECT_EQ(moduleValue(r), encoded(r, b));
   EXPECT_TRUE(commands->undoAction()->isEnabled());
+}
+
+// The program itself: the main window's Edit menu and Compare button, the keys on the main
+// window, and a patch file loaded over the edited patch starting its history afresh.
+TEST(EditMenu, TheMainWindowUndoesWithItsMenuAndKeysAndALoadedPatchStartsAfresh) {
+  test::TempDir dir;
+  AppOptions o;
+  o.dataDir = dir.path().string();
+  o.systemMidi = false;
+  o.splashMs = 0;
+  Application app(o);
+  app.link.setModel(LinkModel{});
+  ASSERT_TRUE(app.start());
+  app.startupRoutine();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.engine.identity.online(); }, 10000));
+  AMAIN& main = *app.mainWindow();
+  main.viewSwitch(2);
+  const auto settled = [&] {
+    return app.session.TransferState == transfer::kNone && app.paced.pending() == 0;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
+
+  QMenu* edit = nullptr;
+  for (QAction* a : main.menuBar()->actions()) {
+    if (a->text() == QStringLiteral("&Edit")) edit = a->menu();
+  }
+  ASSERT_NE(edit, nullptr);
+  QStringList entries;
+  for (QAction* a : edit->actions()) {
+    if (!a->isSeparator()) entries << a->text();
+  }
+  EXPECT_EQ(entries,
+            (QStringList{"&Undo", "&Redo", "&History", "&Compare", "Check Against &Module"}));
+  EditCommands* commands = main.editCommands();
+  ASSERT_NE(commands, nullptr);
+  EXPECT_TRUE(commands->compareButton()->isVisible());
+  EXPECT_FALSE(commands->undoAction()->isEnabled());
+
+  // The patch level changed through the door, as a window changes it.
+  const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+  const auto level = [&] { return readBlock(app.module.memory(), common, 14, 1).front(); };
+  const Byte before = level();
+  // The editor's image need not hold what the module holds: the value differs from both.
+  const Byte shown = readBlock(app.session.images, common, 14, 1).front();
+  Byte to = 0;
+  while (to == before || to == shown) ++to;
+  app.params.change(common, 14, to);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return level() == to && settled(); }, 10000));
+  EXPECT_TRUE(commands->undoAction()->isEnabled());
+  EXPECT_TRUE(commands->undoAction()->text().startsWith(QStringLiteral("&Undo Patch Level")))
+      << commands->undoAction()->text().toStdString();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QTest::keyClick(&main, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return level() == shown; }, 10000));
+  EXPECT_TRUE(commands->redoAction()->isEnabled());
+
+  // A patch file dropped on the window replaces the edited patch: nothing is left to redo.
+  main.openDroppedFiles(
+      {QString::fromStdString(std::string(QUILLON_FILES_TEST_DATA) + "/valid/patch.xvt")});
+  EXPECT_FALSE(commands->undoAction()->isEnabled());
+  EXPECT_FALSE(commands->redoAction()->isEnabled());
+  EXPECT_EQ(app.params.history().steps(EditArea::kPatch), 0u);
 }
 
 }  // namespace
