@@ -25,6 +25,11 @@ QString lowerText(std::string_view s) {
   return qtext(s).toLower();
 }
 
+// "1 block", "3 blocks".
+QString counted(std::size_t n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+}
+
 }  // namespace
 
 CheckWindow::CheckWindow(WindowContext& ctx, QWidget* owner) : QWidget(owner, Qt::Tool), ctx_(ctx) {
@@ -34,8 +39,7 @@ CheckWindow::CheckWindow(WindowContext& ctx, QWidget* owner) : QWidget(owner, Qt
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("CheckSummary"));
   summary_->setWordWrap(true);
-  summary_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-  summary_->setFocusPolicy(Qt::TabFocus);
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   summary_->setAccessibleName(QStringLiteral("Check result"));
   column->addWidget(summary_);
   progress_ = new QProgressBar(this);
@@ -158,22 +162,23 @@ void CheckWindow::fill() {
   QString text;
   if (silent > 0 && differences.empty()) {
     text = QStringLiteral(
-               "The module did not answer for %1 block(s) of the %2: they could not be "
-               "compared, and nothing was changed in the editor or the module. Check the MIDI "
-               "connection and the module's device ID, then press Check Again.")
-               .arg(silent)
-               .arg(item);
+               "The module did not answer for %1 of the %2: nothing could be compared, and "
+               "nothing was changed in the editor or the module. Check the MIDI connection and "
+               "the module's device ID, then press Check Again.")
+               .arg(counted(silent, "block", "blocks"), item);
   } else if (differences.empty()) {
     text = QStringLiteral("The module holds what the editor shows for the %1.").arg(item);
   } else {
-    text = QStringLiteral("%1 parameter(s) of the %2 differ between the editor and the module.")
-               .arg(differences.size())
-               .arg(item);
+    text = QStringLiteral("The editor and the module differ in %1 of the %2.")
+               .arg(counted(differences.size(), "parameter", "parameters"), item);
     if (silent > 0) {
-      text += QStringLiteral(" %1 block(s) got no answer and were not compared.").arg(silent);
+      text += QStringLiteral(" %1 no answer and could not be compared.")
+                  .arg(counted(silent, "block got", "blocks got"));
     }
   }
   summary_->setText(text);
+  // The list's readers hear the result too: the summary takes no focus.
+  table_->setAccessibleDescription(text);
 }
 
 std::vector<std::size_t> CheckWindow::chosenRows() const {
