@@ -35,6 +35,7 @@ QString counted(std::size_t n, const char* one, const char* many) {
 CheckWindow::CheckWindow(WindowContext& ctx, QWidget* owner) : QWidget(owner, Qt::Tool), ctx_(ctx) {
   setObjectName(QStringLiteral("CheckWindow"));
   setWindowTitle(QStringLiteral("Check Against Module"));
+  setAccessibleName(windowTitle());
   auto* column = new QVBoxLayout(this);
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("CheckSummary"));

@@ -40,9 +40,20 @@ HistoryWindow::HistoryWindow(WindowContext& ctx, QWidget* owner)
   connect(list_, &QListWidget::itemClicked, this, jumpLater);
   connect(list_, &QListWidget::itemActivated, this, jumpLater);
   ctx_.views.onAction<action::EditHistory>(this, [this](const action::EditHistory& a) {
-    if (a.area == area_) rebuild();
+    if (a.area != area_) return;
+    // A hidden list is built again when it shows: a long history costs nothing while editing.
+    if (isVisible()) {
+      rebuild();
+    } else {
+      stale_ = true;
+    }
   });
   rebuild();
+}
+
+void HistoryWindow::showEvent(QShowEvent* event) {
+  if (stale_) rebuild();
+  QWidget::showEvent(event);
 }
 
 void HistoryWindow::follow(EditArea area) {
@@ -59,6 +70,7 @@ void HistoryWindow::jumpTo(int row) {
 }
 
 void HistoryWindow::rebuild() {
+  stale_ = false;
   const EditHistory& h = ctx_.params.history();
   const QString area =
       QString::fromUtf8(areaName(area_).data(), static_cast<qsizetype>(areaName(area_).size()));
@@ -67,6 +79,7 @@ void HistoryWindow::rebuild() {
                       ? QStringLiteral("%1 history (%2)").arg(area, QString::fromStdString(*locked))
                       : QStringLiteral("%1 &history").arg(area));
   setWindowTitle(QStringLiteral("History - %1").arg(area));
+  setAccessibleName(windowTitle());
 
   const std::size_t position = h.position(area_);
   const QSignalBlocker blocker(list_);

@@ -25,12 +25,16 @@ class HistoryWindow final : public QWidget {
   // Goes to the state after step `row` - 1 (row 0: before the first step).
   void jumpTo(int row);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void rebuild();
   WindowContext& ctx_;
   EditArea area_;
   QLabel* title_ = nullptr;
   QListWidget* list_ = nullptr;
+  bool stale_ = false;  // changed while hidden
 };
 
 }  // namespace quillon
