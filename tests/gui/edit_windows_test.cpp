@@ -254,6 +254,9 @@ TEST_F(CheckWindowTest, ItListsWhatTheModuleChangedBehindTheEditorAndBothButtons
              encoded(b, bModule));
 
   runCheck();
+  // The bar counted the patch's blocks as they were read back.
+  EXPECT_GT(check()->progress()->maximum(), 1);
+  EXPECT_EQ(check()->progress()->value(), check()->progress()->maximum());
   QTreeWidget* table = check()->table();
   ASSERT_EQ(table->topLevelItemCount(), 2);
   EXPECT_EQ(table->topLevelItem(0)->text(1),
