@@ -12,6 +12,9 @@ qt_add_library(quillon_app STATIC
   windows/banks/bn_patch.cpp
   windows/banks/bn_rhythm.cpp
   windows/banks/w_wave_sel.cpp
+  windows/edit/check_window.cpp
+  windows/edit/edit_commands.cpp
+  windows/edit/history_window.cpp
   windows/files/data_file_window.cpp
   windows/framework/accessibility.cpp
   windows/framework/audition.cpp

@@ -17,6 +17,9 @@
 #include "windows/banks/bn_patch.h"
 #include "windows/banks/bn_rhythm.h"
 #include "windows/banks/w_wave_sel.h"
+#include "windows/edit/check_window.h"
+#include "windows/edit/edit_commands.h"
+#include "windows/edit/history_window.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
 #include "windows/framework/show_message.h"
@@ -235,6 +238,7 @@ class Shots {
   // Until every answer has arrived and nothing waits to leave (at most 10 s).
   void waitIdle();
   void patchShots();
+  void editShots();
   void rhythmShots();
   void performToolShots();
   Application& app_;
@@ -292,6 +296,7 @@ void Shots::patchShots() {
   shot(m, "patch-split-keys");
   params.SetPatchPar(13, 0);
   waitIdle();
+  editShots();
   // A user patch chosen: the module copies it into its temporary patch.
   if (auto* patch = dynamic_cast<F_Patch*>(host.window(WindowId::F_Patch))) {
     if (!host.window(WindowId::Bn_PATCH)->isVisible()) patch->selectSwitch();
@@ -307,6 +312,39 @@ void Shots::patchShots() {
   m->navigatorPlacement(2);
   waitIdle();
   shot(m, "performance-navigator");
+}
+
+// The Edit menu's windows on the patch being edited: a few steps with one undone, the compare
+// playing A, and the check with a value the module changed behind the editor's back.
+void Shots::editShots() {
+  AMAIN* m = app_.mainWindow();
+  EditCommands* edit = m->editCommands();
+  ParamEditor& params = app_.params;
+  for (const auto& [offset, value] : {std::pair{14, 90}, std::pair{15, 40}, std::pair{21, 64}}) {
+    params.SetPatchPar(offset, value);
+    waitIdle();
+  }
+  edit->undo();
+  waitIdle();
+  edit->showHistory();
+  waitIdle();
+  shot(edit->historyWindow(), "history");
+  edit->historyWindow()->hide();
+  edit->compare();  // A: the sound as it stands
+  params.SetPatchPar(14, 127);
+  waitIdle();
+  edit->compare();  // the module plays A
+  waitIdle();
+  shot(m, "patch-compare-a");
+  edit->compare();  // back to the edits
+  waitIdle();
+  const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+  writeBlock(app_.module.memory(), common, 15, std::vector<Byte>{100});
+  edit->checkAgainstModule();
+  waitIdle();
+  settleFor(500);
+  shot(edit->checkWindow(), "check-against-module");
+  edit->checkWindow()->hide();
 }
 
 void Shots::run() {

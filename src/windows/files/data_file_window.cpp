@@ -8,7 +8,10 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <filesystem>
 
+#include "files/data_file.h"
+#include "windows/edit/edit_commands.h"
 #include "windows/framework/show_message.h"
 #include "windows/main/program_context.h"
 
@@ -100,6 +103,14 @@ void DataFileWindow::ok() {
         use_ == DialogUse::kLoad ? app_.dataFiles.loadChosen(s.images, s.edit, kind, *path)
                                  : app_.dataFiles.saveChosen(s.images, s.edit, kind, *path);
     if (!outcome.ok) ShowMessage(outcome.message, kModal);
+    // The file replaced what was edited: its history and compare start afresh.
+    std::error_code error;
+    const auto length = std::filesystem::file_size(*path, error);
+    if (use_ == DialogUse::kLoad && outcome.ok && !error) {
+      if (const auto loaded = kindByLength(static_cast<std::size_t>(length))) {
+        freshHistoriesAfterLoad(app_.params, s.edit.EditMode, *loaded);
+      }
+    }
   }
   accept();
 }

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "windows/edit/edit_commands.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
 #include "windows/framework/player_keys.h"
@@ -190,6 +191,9 @@ void AMAIN::buildMenus() {
   file->addSeparator();
   item(file, QStringLiteral("E&xit"), QKeySequence(), [this] { close(); });
 
+  editCommands_ = new EditCommands(app_, this);
+  editCommands_->addMenu(menuBar());
+
   QMenu* midi = menuBar()->addMenu(QStringLiteral("&Midi"));
   item(midi, QStringLiteral("&Midi Setup "), QKeySequence(Qt::Key_F2), [this] {
     midiSetup_->show();
@@ -269,6 +273,7 @@ void AMAIN::buildToolbar() {
   layout->addWidget(SpyLab_, 1);
   bar->addWidget(row);
   addToolBar(Qt::TopToolBarArea, bar);
+  addToolBar(Qt::TopToolBarArea, editCommands_->toolbar());
   app_.views.onStatus(StatusTarget::kSentLabel, this, [this](std::string_view text) {
     SpyLab_->setText(QString::fromStdString(std::string(text)));
   });
@@ -556,6 +561,7 @@ void AMAIN::viewSwitch(int code) {
   }
   view_ = code;
   frame_->update();
+  if (editCommands_ != nullptr) editCommands_->refresh();
 }
 
 void AMAIN::patchToolSwitch(int code) {
@@ -644,6 +650,9 @@ void AMAIN::openDroppedFiles(const QStringList& paths) {
   for (const QString& p : paths) list.push_back(p.toStdString());
   if (const auto r = loadDroppedFiles(app_.session.images, app_.session.edit, list)) {
     Stat_[3]->setText(QString::fromStdString(r->statusText));
+    if (r->outcome.changed && r->outcome.kind) {
+      freshHistoriesAfterLoad(app_.params, app_.session.edit.EditMode, *r->outcome.kind);
+    }
   }
 }
 

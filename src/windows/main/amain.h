@@ -30,6 +30,7 @@ class LogMidi;
 class LastCom;
 class RPQWindow;
 class MidiMenu;
+class EditCommands;
 
 class AMAIN final : public QMainWindow {
  public:
@@ -83,6 +84,8 @@ class AMAIN final : public QMainWindow {
   LastCom* lastCommand() const { return lastCom_; }
   RPQWindow* operationWindow() const { return rpq_; }
   MidiMenu* midiMenu() const { return midiMenu_; }
+  // The Edit menu's undo, redo, compare, history and check against the module.
+  EditCommands* editCommands() const { return editCommands_; }
   QWidget* frame() const { return frame_; }
   int currentView() const { return view_; }
 
@@ -133,6 +136,7 @@ class AMAIN final : public QMainWindow {
   LastCom* lastCom_ = nullptr;
   RPQWindow* rpq_ = nullptr;
   MidiMenu* midiMenu_ = nullptr;
+  EditCommands* editCommands_ = nullptr;
   int view_ = -1;
   bool closing_ = false;
   bool toldNoFactorySounds_ = false;
