@@ -186,7 +186,13 @@ void SystemData::set(BlockId block, int offset, int value) {
     session_.views().paramShown(ref, static_cast<std::size_t>(offset), value, *text,
                                 session_.edit.Populating);
   }
-  session_.writeEdit(ref, static_cast<std::size_t>(offset), bytes);
+  // The setup's sound mode and current choices (offsets 0-9) say where the module is, set by a
+  // view switch or a choice: they are no step to undo. Everything else is the user's edit.
+  if (block == BlockId::kSetup && offset < 10) {
+    writeBlock(session_.images, ref, static_cast<std::size_t>(offset), bytes);
+  } else {
+    session_.writeEdit(ref, static_cast<std::size_t>(offset), bytes);
+  }
   if (!session_.edit.Populating) {
     session_.SendDT1(*parameterAddress(ref, static_cast<std::size_t>(offset)), bytes);
   }

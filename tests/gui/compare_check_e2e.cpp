@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeWidget>
 #include <iostream>
 
 #include "app/application.h"
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
   if (found.size() != 1 || found.front().field.offset != 77) {
     return fail("the check did not find the resonance alone");
   }
+  edit.checkWindow()->table()->selectAll();
   edit.checkWindow()->sendButton()->click();
   if (!idle()) return fail("the editor's values did not leave");
 

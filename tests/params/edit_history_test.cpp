@@ -288,6 +288,22 @@ TEST(EditHistory, EachChosenItemKeepsItsOwnHistory) {
   EXPECT_EQ(h.choice(EditArea::kRhythm), (ItemChoice{86, 64, 1}));
 }
 
+TEST(EditHistory, TheSoundModeAndTheChoicesOfTheSetupAreNoSteps) {
+  Editing e(Mode::kPatch);
+  EditHistory& h = e.editor.history();
+  // A view switch sets the sound mode, a choice the bank and program: where the module is.
+  e.rig.engine.system.setupSet(0, 2);
+  e.rig.engine.system.selectPatch(87, 64, 5);
+  h.commit();
+  EXPECT_EQ(h.steps(EditArea::kSystem), 0u);
+  // A master switch is the user's own edit.
+  const BlockRef setup{ItemKind::kSystem, 0, BlockId::kSetup, 0};
+  const int mfx = readBlock(e.rig.session.images, setup, 10, 1).front();
+  e.rig.engine.system.effectMasterSwitch(10, 1 - mfx);
+  h.commit();
+  EXPECT_EQ(h.steps(EditArea::kSystem), 1u);
+}
+
 TEST(EditHistory, UndoingAPartsSoundChoiceBringsBackTheSoundAsEdited) {
   Editing e(Mode::kPerformance);
   EditHistory& h = e.editor.history();

@@ -63,14 +63,17 @@ CheckWindow::CheckWindow(WindowContext& ctx, QWidget* owner) : QWidget(owner, Qt
   table_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   column->addWidget(table_, 1);
   auto* hint = new QLabel(
-      QStringLiteral("The buttons mend the selected rows, or every row when none is selected."),
+      QStringLiteral("Select the rows whose editor values the module should get. Take "
+                     "module's values mends the selected rows, or every row when none is "
+                     "selected."),
       this);
   hint->setWordWrap(true);
   column->addWidget(hint);
   auto* buttons = new QHBoxLayout;
   send_ = new QPushButton(QStringLiteral("Send editor's values"), this);
   send_->setObjectName(QStringLiteral("CheckSend"));
-  send_->setToolTip(QStringLiteral("The module gets the values the editor shows"));
+  send_->setToolTip(
+      QStringLiteral("The module gets the values the editor shows in the selected rows"));
   take_ = new QPushButton(QStringLiteral("Take module's values"), this);
   take_->setObjectName(QStringLiteral("CheckTake"));
   take_->setToolTip(QStringLiteral("The editor shows the values the module holds"));
@@ -86,6 +89,10 @@ CheckWindow::CheckWindow(WindowContext& ctx, QWidget* owner) : QWidget(owner, Qt
   resize(twips(this, 7500), twips(this, 5500));
 
   connect(send_, &QPushButton::clicked, this, [this] { sendEditorValues(); });
+  // The editor may hold blocks it never received (a sound chosen without receiving it): its
+  // values go to the module only for rows the user has chosen, never for all at once.
+  connect(table_, &QTreeWidget::itemSelectionChanged, this,
+          [this] { send_->setEnabled(!table_->selectedItems().isEmpty()); });
   connect(take_, &QPushButton::clicked, this, [this] { takeModuleValues(); });
   connect(again_, &QPushButton::clicked, this, [this] { start(ctx_.params.moduleCheck().area()); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -152,7 +159,7 @@ void CheckWindow::fill() {
                  QStringLiteral("%1: editor %2, module %3")
                      .arg(qtext(d.name), qtext(d.editor), qtext(d.module)));
   }
-  send_->setEnabled(!differences.empty());
+  send_->setEnabled(!table_->selectedItems().isEmpty());
   take_->setEnabled(!differences.empty());
   if (check.state() == CheckState::kIdle) {
     summary_->setText(QStringLiteral("Not checked yet."));
@@ -193,6 +200,7 @@ std::vector<std::size_t> CheckWindow::chosenRows() const {
 
 void CheckWindow::sendEditorValues() {
   const auto rows = chosenRows();
+  if (rows.empty()) return;
   ctx_.params.moduleCheck().sendEditorValues(rows);
 }
 
