@@ -384,6 +384,14 @@ void Shots::run() {
     player.keyUp('X');
     shot(m, kViews[code]);
   }
+  // The mixer over the patch view (its tone face), then the performance view (its parts).
+  for (const auto& [code, name] : {std::pair{2, "mixer-tones"}, std::pair{1, "mixer-parts"}}) {
+    m->viewSwitch(code);
+    app_.host().show(WindowId::MIXER);
+    waitIdle();
+    shot(m, name);
+  }
+  app_.host().hide(WindowId::MIXER);
   m->midiSetup()->show();
   shot(m->midiSetup(), "midi-setup");
   m->midiSetup()->hide();

@@ -226,8 +226,11 @@ void MixerPanel::showFace() {
       faces_[index(f)].list->setCurrentRow(0);
     }
     adjustSize();
+    // At the bottom of the part of the main window's frame in sight, over the panels.
     if (QWidget* frame = parentWidget()) {
-      move(0, std::max(0, frame->height() - height()));
+      const QRect seen = frame->visibleRegion().boundingRect();
+      const QRect area = seen.isEmpty() ? frame->rect() : seen;
+      move(area.left(), std::max(area.top(), area.bottom() + 1 - height()));
     }
     raise();
   } else {
