@@ -21,6 +21,7 @@
 #include "windows/framework/window_context.h"
 #include "windows/framework/window_host.h"
 #include "windows/patch/patch_windows.h"
+#include "windows/perform/perform_windows.h"
 #include "windows/rhythm/rhythm_windows.h"
 
 namespace quillon::test {
@@ -53,6 +54,7 @@ struct WindowRig {
     host.attach(&frame, &owner);
     loadPatchWindows(context, host);
     loadRhythmWindows(context, host);
+    loadPerformWindows(context, host);
     frame.show();
   }
   ~WindowRig() {

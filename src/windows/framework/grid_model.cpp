@@ -16,6 +16,18 @@ int GridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
 
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (index.isValid() && rowEnabled && !rowEnabled(index.row()))
+    f &= ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return f;
+}
+
+void GridModel::redrawRow(int row) {
+  if (row < 0 || row >= rows_ || columns_.empty()) return;
+  Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 int GridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }

@@ -56,6 +56,9 @@ class WindowHost final : public QObject {
 
   // Shows a window (a tool window owned by `owner`, by default the host's owner) and raises it.
   void show(WindowId id, QWidget* owner = nullptr);
+  // Shows a window that needs to know what it was opened for: the value goes into the
+  // window's property "tag" before it shows (the offset a source window chooses for).
+  void showWith(WindowId id, int tag);
   void hide(WindowId id);
   void move(WindowId id, int x, int y);
   int width(WindowId id) const;
@@ -65,6 +68,9 @@ class WindowHost final : public QObject {
   void rhythmToolSwitch(int code);
   // The switch of a layout (patch or rhythm windows).
   void toolSwitch(Layout layout, int code);
+  // Navigator placement: code 2 the patch navigator, 3 the rhythm navigator, directly under
+  // the performance panel; the other navigator goes.
+  void placeNavigator(int code);
 
   // The main window's layout of a bank window or the part panel (code 0 part panel,
   // 1 performance bank window, 2 patch bank window), where there is a main window.

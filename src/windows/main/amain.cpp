@@ -29,6 +29,7 @@
 #include "windows/midi/midi_ioi.h"
 #include "windows/midi/midi_menu.h"
 #include "windows/patch/patch_windows.h"
+#include "windows/perform/perform_windows.h"
 #include "windows/rhythm/rhythm_windows.h"
 #include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
@@ -161,6 +162,7 @@ void AMAIN::load() {
   host.lendMenu("RHB", midiMenu_->RHB);
   loadPatchWindows(app_, host);
   loadRhythmWindows(app_, host);
+  loadPerformWindows(app_, host);
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels
   // beside the editors take the frame's height.
   for (const WindowId id : allWindows()) {
@@ -509,6 +511,8 @@ void AMAIN::viewSwitch(int code) {
       if (QWidget* bank = panel(Bn_PERF)) {
         bank->showNormal();
         place(Bn_PERF, widthOf(D_Perform), panel(D_Perform) ? panel(D_Perform)->y() : 0, true);
+        bank->raise();
+        layoutPanels(1);
       }
       break;
     case 2:
@@ -563,9 +567,7 @@ void AMAIN::rhythmToolSwitch(int code) {
 
 void AMAIN::navigatorPlacement(int code) {
   if (code != 2 && code != 3) return;
-  const WindowId navigator = code == 2 ? WindowId::N_Patch : WindowId::N_Rhythm;
-  const QWidget* perform = panel(WindowId::D_Perform);
-  place(navigator, perform ? perform->x() : 0, perform ? perform->height() : 0, true);
+  app_.host.placeNavigator(code);
 }
 
 void AMAIN::layoutPanels(int code) {
