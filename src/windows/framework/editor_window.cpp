@@ -887,6 +887,7 @@ void EditorWindow::showWaves() {
 }
 
 void EditorWindow::fill() {
+  beforeFill();
   bindAll();
   // The sliders' ranges as the window has them (a window's own ranges are known once it is
   // built).

@@ -277,7 +277,8 @@ class EditorWindow : public QWidget {
   static std::function<void(EditorWindow& window, QPoint global)>& copyPasteMenu();
 
  protected:
-  // What a window adds to the pattern.
+  // What a window adds to the pattern: before and after the rows are filled.
+  virtual void beforeFill() {}
   virtual void afterFill() {}
   // The window stopped being the active one (hidden, or another window got the focus).
   virtual void deactivated() {}

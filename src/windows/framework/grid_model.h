@@ -41,6 +41,9 @@ class GridModel final : public QAbstractTableModel {
   // A row's or every row's texts read again.
   void refreshRow(int row);
   void refresh();
+  // While held, the cells a binding sets are kept without a redraw each; the release draws
+  // every cell once (a window filling all its rows).
+  void hold(bool on);
   // A row's texts drawn again, keeping what its bound cells show.
   void redrawRow(int row);
   QString text(int row, int column) const;
@@ -56,6 +59,7 @@ class GridModel final : public QAbstractTableModel {
   int rows_;
   std::vector<Column> columns_;
   std::map<std::pair<int, int>, QString> shown_;
+  bool held_ = false;
 };
 
 // The grid's view: headers hidden, one cell current at a time, nothing edited in place.

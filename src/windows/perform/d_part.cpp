@@ -203,8 +203,13 @@ bool D_Part::rowChosen(int row) const {
   return row >= 1 && row <= ctx().session.partCount();
 }
 
+void D_Part::beforeFill() {
+  // 32 parts of 30 cells: drawn once at the end.
+  grid_->grid()->hold(true);
+}
+
 void D_Part::afterFill() {
-  grid_->viewport()->update();
+  grid_->grid()->hold(false);
 }
 
 void D_Part::enterCell(int row, int column) {

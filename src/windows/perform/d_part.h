@@ -42,6 +42,7 @@ class D_Part final : public EditorWindow {
   void edit();
 
  protected:
+  void beforeFill() override;
   void afterFill() override;
 
  private:
