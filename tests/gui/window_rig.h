@@ -50,6 +50,7 @@ struct WindowRig {
     EXPECT_TRUE(session.images.XV_UserData.assign(module.memory().XV_UserData.bytes()));
     catalogue = std::make_unique<BankCatalogue>(session.userNames, std::filesystem::path());
     catalogue->BuildCatalogue(session.images);
+    params.setCatalogue(catalogue.get());
     frame.resize(1600, 1000);
     host.attach(&frame, &owner);
     loadPatchWindows(context, host);
@@ -58,6 +59,7 @@ struct WindowRig {
     frame.show();
   }
   ~WindowRig() {
+    params.setCatalogue(nullptr);
     // The windows go before the pieces they hold on to.
     for (WindowId id : allWindows()) delete host.window(id);
   }

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "device/engine.h"
@@ -135,18 +136,22 @@ D_Part::D_Part(WindowContext& context, QWidget* parent)
   grid_ = new GridView(box, model);
   grid_->setObjectName(QStringLiteral("PrGrid"));
   grid_->setAccessibleName(QStringLiteral("Parts"));
-  std::vector<int> widths = {360, 600, 360, 1500, 1300, 330};
+  std::vector<int> widths = {420, 760, 560, 1500, 1300, 400};
   widths.resize(kColumns, 520);
   grid_->setColumnWidths(widths);
   grid_->setMinimumHeight(twips(this, 240) * 17 + 4);
-  grid_->setMinimumWidth(twips(this, 360 + 600 + 360 + 1500 + 1300 + 330 + 520 * 6));
+  grid_->setMinimumWidth(twips(this, 420 + 760 + 560 + 1500 + 1300 + 400 + 520 * 6));
   gridColumn->addWidget(grid_);
   for (int c = 6; c < kColumns; ++c) {
     const auto offset = offsetOf(c);
     if (!offset) continue;
     model->bindColumn(
         context.views, grid_, c,
-        [](int r) { return ParamEditor::perfBlock(BlockId::kPart, std::max(0, r - 1)); },
+        [](int r) {
+          // The heading row is bound to no part.
+          return r == 0 ? BlockRef{ItemKind::kPerformance, 0, BlockId::kPart, -1}
+                        : ParamEditor::perfBlock(BlockId::kPart, r - 1);
+        },
         static_cast<std::size_t>(*offset),
         [](int, std::string_view text) {
           return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -210,6 +215,11 @@ void D_Part::beforeFill() {
 
 void D_Part::afterFill() {
   grid_->grid()->hold(false);
+  // The panel takes the frame's width beside the performance panel again, once the fill has
+  // sized it to its texts.
+  QTimer::singleShot(0, this, [this] {
+    if (ctx().host.layoutPanels && isVisible()) ctx().host.layoutPanels(0);
+  });
 }
 
 void D_Part::enterCell(int row, int column) {

@@ -136,6 +136,17 @@ void D_Perform::showEvent(QShowEvent* event) {
   EditorPanel::showEvent(event);
 }
 
+void D_Perform::resizeEvent(QResizeEvent* event) {
+  EditorPanel::resizeEvent(event);
+  // The part panel and the bank window stand at its right edge, whatever its texts made it.
+  WindowHost& host = ctx().host;
+  for (const WindowId beside : {WindowId::D_Part, WindowId::Bn_PERF}) {
+    if (!host.isPanel(beside) || !host.isVisible(beside)) continue;
+    host.move(beside, x() + width(), y());
+    if (host.layoutPanels) host.layoutPanels(beside == WindowId::D_Part ? 0 : 1);
+  }
+}
+
 void D_Perform::afterFill() {
   enableTools();
 }

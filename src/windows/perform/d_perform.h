@@ -30,6 +30,7 @@ class D_Perform final : public EditorPanel {
   WindowId tonePanel() const override { return WindowId::D_Part; }
   std::optional<std::pair<QString, QString>> chosen(int msb, int lsb, int program) const override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   std::array<QPushButton*, 5> sources_{};
