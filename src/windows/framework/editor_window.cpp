@@ -936,7 +936,7 @@ void EditorWindow::fill() {
   afterFill();
   // A panel has no frame to grow it: it takes the room its texts now need; a window grows.
   if (!isWindow()) {
-    adjustSize();
+    if (sizedByTexts()) adjustSize();
   } else {
     resize(size().expandedTo(sizeHint()));
   }

@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "device/engine.h"
@@ -215,11 +214,6 @@ void D_Part::beforeFill() {
 
 void D_Part::afterFill() {
   grid_->grid()->hold(false);
-  // The panel takes the frame's width beside the performance panel again, once the fill has
-  // sized it to its texts.
-  QTimer::singleShot(0, this, [this] {
-    if (ctx().host.layoutPanels && isVisible()) ctx().host.layoutPanels(0);
-  });
 }
 
 void D_Part::enterCell(int row, int column) {

@@ -44,6 +44,7 @@ class D_Part final : public EditorWindow {
  protected:
   void beforeFill() override;
   void afterFill() override;
+  bool sizedByTexts() const override { return false; }
 
  private:
   void showPartLabs(int row);
