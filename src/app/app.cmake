@@ -10,6 +10,7 @@ qt_add_library(quillon_app STATIC
   app/signals.cpp
   windows/banks/bank_window.cpp
   windows/banks/bn_patch.cpp
+  windows/banks/bn_perf.cpp
   windows/banks/bn_rhythm.cpp
   windows/banks/w_wave_sel.cpp
   windows/edit/check_window.cpp
@@ -47,6 +48,10 @@ qt_add_library(quillon_app STATIC
   windows/midi/midi_menu.cpp
   windows/midi/midi_ioi.cpp
   windows/mixer/mixer_panel.cpp
+  windows/perform/d_part.cpp
+  windows/perform/d_patch_sel.cpp
+  windows/perform/d_perform.cpp
+  windows/perform/perform_windows.cpp
   windows/patch/e_tone.cpp
   windows/patch/f_patch.cpp
   windows/patch/g_partial.cpp

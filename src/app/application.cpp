@@ -195,6 +195,7 @@ Application::Application(AppOptions options)
 
 Application::~Application() {
   module.setFactoryNames(nullptr);
+  params.setCatalogue(nullptr);
   delete main_.data();
   delete splash_.data();
 }
@@ -248,6 +249,8 @@ bool Application::start() {
     catalogue->BuildCatalogue(session.images);
     // The virtual module names a factory sound as the editor's catalogue does (cards, boards).
     module.setFactoryNames(catalogue.get());
+    // The parts' sounds are named from it.
+    params.setCatalogue(catalogue.get());
   });
   skipErrors([&] {
     const VirtualModuleLoad load = loadVirtualModule(module, dataDir_);

@@ -682,6 +682,8 @@ struct PartShape {
   int pan;
   int keyLower;
   int keyUpper;
+  int chorusSend;
+  int reverbSend;
 };
 
 struct PerformanceShape {
@@ -693,17 +695,17 @@ struct PerformanceShape {
 const std::vector<PerformanceShape>& userPerformances() {
   static const std::vector<PerformanceShape> kPerformances = {
       {"Band Setup", {
-          {0, 87, 0, 0, 110, 64, 0, 127},     // Warm Piano
-          {1, 87, 3, 1, 115, 64, 0, 127},     // Round Bass
-          {2, 87, 2, 2, 95, 70, 0, 127},      // Saw Lead
-          {3, 87, 4, 3, 90, 56, 0, 127},      // Jazz Organ
-          {9, 86, 0, 9, 120, 64, 0, 127}}},   // Studio Kit
+          {0, 87, 0, 0, 110, 64, 48, 127, 20, 50},     // Warm Piano from C3
+          {1, 87, 3, 1, 115, 64, 0, 47, 0, 10},        // Round Bass below C3
+          {2, 87, 2, 2, 95, 70, 60, 127, 40, 40},      // Saw Lead from C4
+          {3, 87, 4, 3, 90, 56, 36, 96, 30, 60},       // Jazz Organ
+          {9, 86, 0, 9, 120, 64, 0, 127, 0, 30}}},     // Studio Kit
       {"Piano Layer", {
-          {0, 87, 0, 0, 115, 64, 0, 127},     // Warm Piano
-          {1, 87, 1, 0, 80, 64, 0, 127}}},    // Soft Strings
+          {0, 87, 0, 0, 115, 64, 0, 127, 10, 60},      // Warm Piano
+          {1, 87, 1, 0, 80, 64, 0, 127, 50, 80}}},     // Soft Strings
       {"Bass & Keys", {
-          {0, 87, 3, 0, 120, 64, 0, 54},      // Round Bass below F#3
-          {1, 87, 7, 0, 105, 64, 55, 127}}},  // Tine EPiano from G3
+          {0, 87, 3, 0, 120, 64, 0, 54, 0, 10},        // Round Bass below F#3
+          {1, 87, 7, 0, 105, 64, 55, 127, 30, 50}}},   // Tine EPiano from G3
   };
   return kPerformances;
 }
@@ -725,7 +727,9 @@ void makePerformance(Images& memory, ItemKind kind, int index, const Performance
         .set("Level", s.level)
         .set("Pan", s.pan)
         .set("Keyboard Range Lower", s.keyLower)
-        .set("Keyboard Range Upper", s.keyUpper);
+        .set("Keyboard Range Upper", s.keyUpper)
+        .set("Chorus Send Level", s.chorusSend)
+        .set("Reverb Send Level", s.reverbSend);
   }
 }
 

@@ -69,6 +69,11 @@ class ParamEditor final : public ParameterSink {
   };
 
   Session& session() { return session_; }
+  // The catalogue that names the parts' sounds, once it is built (null: the editor's own, which
+  // knows no names).
+  void setCatalogue(SoundCatalogue* catalogue) {
+    catalogue_ = catalogue != nullptr ? catalogue : &defaultCatalogue_;
+  }
   // The multi-effect, chorus and reverb set operations, and the mixer.
   EffectEditor& effects() { return effects_; }
   Mixer& mixer() { return mixer_; }

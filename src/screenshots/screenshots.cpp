@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "device/bulk.h"
 #include "windows/banks/bn_patch.h"
+#include "windows/banks/bn_perf.h"
 #include "windows/banks/bn_rhythm.h"
 #include "windows/banks/w_wave_sel.h"
 #include "windows/edit/check_window.h"
@@ -31,6 +32,9 @@
 #include "windows/midi/log_midi.h"
 #include "windows/midi/midi_ioi.h"
 #include "windows/patch/f_patch.h"
+#include "windows/perform/d_part.h"
+#include "windows/perform/d_patch_sel.h"
+#include "windows/perform/d_perform.h"
 #include "windows/perform/perform_tools.h"
 #include "windows/rhythm/n_rhythm.h"
 #include "windows/rhythm/r_tone.h"
@@ -241,6 +245,7 @@ class Shots {
   void editShots();
   void rhythmShots();
   void performToolShots();
+  void performShots();
   Application& app_;
   QString dir_;
   int failures_ = 0;
@@ -450,7 +455,44 @@ void Shots::run() {
   }
   patchShots();
   rhythmShots();
+  performShots();
   performToolShots();
+}
+
+void Shots::performShots() {
+  AMAIN* m = app_.mainWindow();
+  WindowHost& host = app_.host();
+  m->viewSwitch(1);
+  waitIdle();
+  // The first user performance chosen: "Auto Dp" receives the temporary performance.
+  auto* perform = dynamic_cast<D_Perform*>(host.window(WindowId::D_Perform));
+  if (perform != nullptr && !perform->bankShowing()) perform->selectSwitch();
+  if (auto* banks = dynamic_cast<Bn_PERF*>(host.window(WindowId::Bn_PERF))) {
+    banks->PBnCom(0)->click();
+    banks->PFGrid()->setCurrentCell(0, 1);
+  }
+  waitIdle();
+  shot(m, "performance-select");
+  // The part panel: every part received, the level of part 3 under the slider.
+  if (perform != nullptr) perform->selectSwitch();
+  waitIdle();
+  auto* parts = dynamic_cast<D_Part*>(host.window(WindowId::D_Part));
+  if (parts != nullptr) {
+    parts->enterCell(3, 8);
+    waitIdle();
+  }
+  shot(m, "performance-edit");
+  shot(host.window(WindowId::D_Perform), "D_Perform");
+  shot(host.window(WindowId::D_Part), "D_Part");
+  // The part's patch selector, and the patch navigator of part 3.
+  host.show(WindowId::D_PatchSel);
+  waitIdle();
+  shot(host.window(WindowId::D_PatchSel), "D_PatchSel");
+  host.hide(WindowId::D_PatchSel);
+  if (parts != nullptr) parts->edit();
+  waitIdle();
+  shot(m, "performance-part-navigator");
+  shot(host.window(WindowId::N_Patch), "N_Patch");
 }
 
 // The performance tool windows with a received performance: keyboard zones split over the

@@ -107,10 +107,8 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, PatchesViewSendsSoundModeOneAndPlacesThePatchPanelSystemViewLeavesTheMode) {
   startApp();
-  // The performance panel of a later issue, in its place.
-  auto* perform = new QWidget;
-  perform->resize(400, 300);
-  main().registerPanel(WindowId::D_Perform, perform);
+  QWidget* perform = main().panel(WindowId::D_Perform);
+  ASSERT_NE(perform, nullptr);
   menuAction(QStringLiteral("&Performance"))->trigger();
   EXPECT_TRUE(perform->isVisible());
   EXPECT_EQ(app->session.edit.EditMode, Mode::kPerformance);

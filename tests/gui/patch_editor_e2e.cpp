@@ -17,12 +17,16 @@
 #include "device/memory_map.h"
 #include "device/requests.h"
 #include "windows/banks/bn_patch.h"
+#include "windows/banks/bn_perf.h"
 #include "windows/banks/bn_rhythm.h"
 #include "windows/framework/controls.h"
 #include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 #include "windows/patch/f_patch.h"
 #include "windows/patch/patch_tools.h"
+#include "windows/perform/d_part.h"
+#include "windows/perform/d_patch_sel.h"
+#include "windows/perform/d_perform.h"
 #include "windows/rhythm/r_tone.h"
 #include "windows/rhythm/rr_rhythm.h"
 
@@ -95,7 +99,42 @@ int main(int argc, char** argv) {
   BlockRef edited{};
   int offset = 0;
   int value = 0;
-  if (mode == "rhythm") {
+  // The part's sound a performance edit chose (bank select and program), checked at the end.
+  std::vector<Byte> sound;
+  if (mode == "perform") {
+    main.viewSwitch(1);
+    if (!idle()) return fail("the performance view's requests got no answer");
+    // User performance 2: the module is told, and "Auto Dp" receives the temporary
+    // performance.
+    auto* banks = dynamic_cast<Bn_PERF*>(main.panel(WindowId::Bn_PERF));
+    auto* perform = dynamic_cast<D_Perform*>(main.panel(WindowId::D_Perform));
+    auto* parts = dynamic_cast<D_Part*>(main.panel(WindowId::D_Part));
+    auto* selector = dynamic_cast<D_PatchSel*>(main.toolWindow(WindowId::D_PatchSel));
+    if (banks == nullptr || perform == nullptr || parts == nullptr || selector == nullptr)
+      return fail("no performance windows");
+    banks->PBnCom(0)->click();
+    banks->PFGrid()->setCurrentCell(1, 1);
+    if (!idle()) return fail("the chosen performance was not received");
+    const std::string name = perform->PerfName()->text().toStdString();
+    std::cout << "chose USER 002; received \"" << name << "\"" << std::endl;
+    if (name.rfind("Piano Layer", 0) != 0) return fail("the module did not load performance 2");
+    // The part panel; part 3 current; user patch 6 for it from the patch selector.
+    if (perform->bankShowing()) perform->selectSwitch();
+    if (!idle()) return fail("the parts' request got no answer");
+    parts->enterCell(3, 8);
+    if (!idle()) return fail("part 3's request got no answer");
+    app.host().show(WindowId::D_PatchSel);
+    selector->showSide(0);
+    selector->PCGrid()->setCurrentCell(5, 2);
+    if (!idle()) return fail("part 3's new patch was not received");
+    sound = {87, 0, 5};
+    // Part 3's level from the part panel's slider.
+    parts->enterCell(3, 8);
+    edited = ParamEditor::perfBlock(BlockId::kPart, 2);
+    offset = 7;
+    value = (app.params.valueAt(edited, offset) + 37) % 128;
+    parts->SlidS()->setValue(value);
+  } else if (mode == "rhythm") {
     main.viewSwitch(3);
     if (!idle()) return fail("the rhythm view's requests got no answer");
     // PR-B's second set: the module is told, and "Auto Dp" receives the temporary set.
@@ -155,6 +194,7 @@ int main(int argc, char** argv) {
   const int forgotten = (old + 64) % 128;
   writeBlock(app.session.images, edited, static_cast<std::size_t>(offset),
              std::vector<Byte>{static_cast<Byte>(forgotten)});
+  if (!sound.empty()) writeBlock(app.session.images, edited, 4, std::vector<Byte>{0, 0, 0});
   const BlockDef* block = findBlock(itemDef(edited.kind).layout, edited.block);
   bool back = false;
   for (int ask = 0; ask < 5 && !back; ++ask) {
@@ -162,8 +202,14 @@ int main(int argc, char** argv) {
     back = waitFor([&] { return app.params.valueAt(edited, offset) != forgotten; }, 2000);
   }
   std::cout << "the module answers " << app.params.valueAt(edited, offset) << std::endl;
+  const std::vector<Byte> held = readBlock(app.session.images, edited, 4, 3);
   main.close();
   if (!back) return fail("the module did not answer the request for the edited block");
+  if (!sound.empty()) {
+    std::cout << "the part's sound " << int{held[0]} << " " << int{held[1]} << " " << int{held[2]}
+              << std::endl;
+    if (held != sound) return fail("the module does not hold the part's new patch");
+  }
   return app.params.valueAt(edited, offset) == value
              ? 0
              : fail("the module does not hold the new value");

@@ -22,6 +22,7 @@
 #include "windows/framework/window_context.h"
 #include "windows/framework/window_host.h"
 #include "windows/patch/patch_windows.h"
+#include "windows/perform/perform_windows.h"
 #include "windows/rhythm/rhythm_windows.h"
 
 namespace quillon::test {
@@ -50,13 +51,16 @@ struct WindowRig {
     EXPECT_TRUE(session.images.XV_UserData.assign(module.memory().XV_UserData.bytes()));
     catalogue = std::make_unique<BankCatalogue>(session.userNames, std::filesystem::path());
     catalogue->BuildCatalogue(session.images);
+    params.setCatalogue(catalogue.get());
     frame.resize(1600, 1000);
     host.attach(&frame, &owner);
     loadPatchWindows(context, host);
     loadRhythmWindows(context, host);
+    loadPerformWindows(context, host);
     frame.show();
   }
   ~WindowRig() {
+    params.setCatalogue(nullptr);
     // The windows go before the pieces they hold on to.
     for (WindowId id : allWindows()) delete host.window(id);
   }

@@ -187,7 +187,7 @@ void BankWindow::endRename() {
 void BankWindow::activate() {
   ctx_.session.windows.setWinState(id_, 2);
   setWindowTitle(caption());
-  ctx_.host.bankActive(layout_);
+  if (tellsEditor_) ctx_.host.bankActive(layout_);
 }
 
 void BankWindow::showEvent(QShowEvent* event) {

@@ -53,6 +53,9 @@ class BankWindow : public QWidget {
 
  protected:
   WindowContext& ctx() const { return ctx_; }
+  // Whether becoming active tells the editor panel of the layout (not for a bank list inside
+  // another window).
+  void setTellsEditor(bool on) { tellsEditor_ = on; }
   // Marks a bank button: bright cyan, the others cyan-grey.
   void mark(int button);
   // The rows of a new bank.
@@ -94,6 +97,7 @@ class BankWindow : public QWidget {
   QPushButton* recMen_ = nullptr;
   RenameBox* renTxt_ = nullptr;
   int renameRow_ = -1;
+  bool tellsEditor_ = true;
 };
 
 }  // namespace quillon

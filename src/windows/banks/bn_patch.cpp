@@ -24,9 +24,9 @@ QString qtext(std::string_view s) {
 
 }  // namespace
 
-Bn_PATCH::Bn_PATCH(WindowContext& context, QWidget* parent)
+Bn_PATCH::Bn_PATCH(WindowContext& context, QWidget* parent, WindowId id)
     : BankWindow(
-          context, WindowId::Bn_PATCH, Layout::kPatch, "Patch Banks",
+          context, id, Layout::kPatch, "Patch Banks",
           {{"USER", "Patch  User Bank", {}},
            {"PSET", "Patch Preset Bank", {"PR-A", "PR-B", "PR-C", "PR-D", "PR-E", "PR-F", "PR-G"}},
            {"GM", "Pats GM Bank", {"GM-1", "GM-2"}},
@@ -160,6 +160,10 @@ void Bn_PATCH::selectRow(int row) {
     program = sound->program;
     msb = 121;
   }
+  choose(msb, lsb, program, gm);
+}
+
+void Bn_PATCH::choose(int msb, int lsb, int program, bool gm) {
   ctx().host.bankChosen(Layout::kPatch);
   ctx().engine.system.selectPatch(msb, lsb, program);
   if (!gm && AutoDp()->isChecked()) ctx().engine.RPQ.SendDatas("RAPTCMB", 0);

@@ -12,9 +12,11 @@
 
 namespace quillon {
 
-class Bn_PATCH final : public BankWindow {
+class Bn_PATCH : public BankWindow {
  public:
-  explicit Bn_PATCH(WindowContext& context, QWidget* parent = nullptr);
+  // `id` the window it is (the patch side of the part's patch selector is one too).
+  explicit Bn_PATCH(WindowContext& context, QWidget* parent = nullptr,
+                    WindowId id = WindowId::Bn_PATCH);
 
   GridView* PCGrid() const { return grid(); }
 
@@ -40,6 +42,9 @@ class Bn_PATCH final : public BankWindow {
   void prepareReceiveMenu(QMenu* menu) override;
   QString caption() const override;
   void doubleClicked(int row, int column) override;
+  // The patch a row selects: on the module, and with "Auto Dp" (never for a GM2 sound) asked
+  // for.
+  virtual void choose(int msb, int lsb, int program, bool gm);
 
  private:
   // A row: where its patch is in the catalogue and what selects it.

@@ -20,8 +20,8 @@ constexpr int kGmMarker = 2000;
 
 }  // namespace
 
-Bn_RHYTHM::Bn_RHYTHM(WindowContext& context, QWidget* parent)
-    : BankWindow(context, WindowId::Bn_RHYTHM, Layout::kRhythm, "Rhythm Banks",
+Bn_RHYTHM::Bn_RHYTHM(WindowContext& context, QWidget* parent, WindowId id)
+    : BankWindow(context, id, Layout::kRhythm, "Rhythm Banks",
                  {{"USER", "Rythm  User Bank", {}},
                   {"PSET", "Rhythm Preset Banks", {}},
                   {"GM", "Rythm GM Bank", {}},
@@ -125,8 +125,12 @@ void Bn_RHYTHM::selectRow(int row) {
     lsb = 0;
     program = kGm2RhythmPrograms[static_cast<std::size_t>(row)];
   }
+  choose(msb_, lsb, program);
+}
+
+void Bn_RHYTHM::choose(int msb, int lsb, int program) {
   ctx().host.bankChosen(Layout::kRhythm);
-  ctx().engine.system.selectPatch(msb_, lsb, program);
+  ctx().engine.system.selectPatch(msb, lsb, program);
   if (AutoDp()->isChecked()) ctx().engine.RPQ.SendDatas("RARMB", 0);
 }
 

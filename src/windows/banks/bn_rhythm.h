@@ -10,9 +10,11 @@
 
 namespace quillon {
 
-class Bn_RHYTHM final : public BankWindow {
+class Bn_RHYTHM : public BankWindow {
  public:
-  explicit Bn_RHYTHM(WindowContext& context, QWidget* parent = nullptr);
+  // `id` the window it is (the rhythm side of the part's patch selector is one too).
+  explicit Bn_RHYTHM(WindowContext& context, QWidget* parent = nullptr,
+                     WindowId id = WindowId::Bn_RHYTHM);
 
   GridView* RTGrid() const { return grid(); }
   // The lists: 0 user, 1 the preset sets, 2 the GM2 sets, 10-17 a card (CD-A to CD-H),
@@ -31,6 +33,8 @@ class Bn_RHYTHM final : public BankWindow {
   void rename(int row, std::string_view text) override;
   void prepareReceiveMenu(QMenu* menu) override;
   QString caption() const override;
+  // The rhythm set a row selects: on the module, and with "Auto Dp" asked for.
+  virtual void choose(int msb, int lsb, int program);
 
  private:
   // A row: its bank label, number text and place in the catalogue.

@@ -228,6 +228,18 @@ std::vector<std::string> popupItems(std::string_view list) {
   if (list == "Bias") return {"LOWER", "UPPER", "LOWER+UPPER", "ALL"};
   if (list == "SourC") return fromList(TextList::kMatrixSourceTexts, 0, 109);
   if (list == "DestC") return fromList(TextList::kMatrixDestTexts, 0, 33);
+  // The performance lists: the solo part and the MFX control channel.
+  if (list == "Solp") {
+    V items{"OFF"};
+    for (int i = 1; i <= 32; ++i) items.push_back("PART " + std::to_string(i));
+    return items;
+  }
+  if (list == "MFXcc") {
+    V items;
+    for (int i = 1; i <= 16; ++i) items.push_back("CHN. " + std::to_string(i));
+    items.emplace_back("OFF");
+    return items;
+  }
   return {};
 }
 

@@ -76,7 +76,8 @@ int valueCycle(int value, int min, int max);
 
 // The popup lists of E__Menu and the windows' own lists: the items of a list by name,
 // position = value. "Cat", "LFOWF", "ToneDly", "OutAss", "Type", "MonP", "Prior", "PortM",
-// "PortT", "PortS", "PCKS", "RPCKS", "WASS", "Ftype", "Bias", "SourC", "DestC".
+// "PortT", "PortS", "PCKS", "RPCKS", "WASS", "Ftype", "Bias", "SourC", "DestC"; the
+// performance's "Solp" and "MFXcc".
 std::vector<std::string> popupItems(std::string_view list);
 
 // Shows a list at a global position; choosing item i reports i. Items whose position is in

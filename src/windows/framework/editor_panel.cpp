@@ -38,8 +38,9 @@ EditorPanel::EditorPanel(WindowContext& context, WindowSpec declared, WindowId b
   headRow->addStretch(1);
   headRow->addWidget(number_);
 
-  const QString item =
-      spec().layout == Layout::kRhythm ? QStringLiteral("rhythm set") : QStringLiteral("patch");
+  const QString item = spec().layout == Layout::kRhythm        ? QStringLiteral("rhythm set")
+                       : spec().layout == Layout::kPerformance ? QStringLiteral("performance")
+                                                               : QStringLiteral("patch");
   QWidget* buttonBox = addBox({}, buttonRow, 0, 1, 2);
   auto* grid = new QGridLayout(buttonBox);
   const int perRow = static_cast<int>((buttons.size() + 1) / 2);
@@ -79,7 +80,7 @@ EditorPanel::EditorPanel(WindowContext& context, WindowSpec declared, WindowId b
     switch (what) {
       case WindowHost::Bank::kSelecting:
         selectSw_->setText(QStringLiteral("EDIT"));
-        selectSw_->setEnabled(false);
+        selectSw_->setEnabled(!waitsForChoice());
         break;
       case WindowHost::Bank::kActive:
         Enable_Select(false);
@@ -120,27 +121,49 @@ bool EditorPanel::bankShowing() const {
   return ctx().host.isVisible(bank_);
 }
 
+int EditorPanel::bankLayout() const {
+  switch (spec().layout) {
+    case Layout::kPerformance:
+      return 1;
+    case Layout::kRhythm:
+      return 3;
+    default:
+      return 2;
+  }
+}
+
+int EditorPanel::editLayout() const {
+  return spec().layout == Layout::kPerformance ? 0 : bankLayout();
+}
+
 void EditorPanel::selectSwitch() {
   WindowHost& host = ctx().host;
   const WindowId tone = tonePanel();
   const bool selecting = bankShowing();
   // Every window of the mode goes first.
-  host.toolSwitch(spec().layout, 100);
-  for (WindowId w : {WindowId::E_Tone, WindowId::G_Partial, WindowId::R_Tone, bank_}) {
+  if (spec().layout == Layout::kPerformance) {
+    host.patchToolSwitch(100);
+    host.rhythmToolSwitch(100);
+  } else {
+    host.toolSwitch(spec().layout, 100);
+  }
+  for (WindowId w : {WindowId::E_Tone, WindowId::G_Partial, WindowId::R_Tone, tone, bank_}) {
     if (host.isPanel(w)) host.hide(w);
   }
-  if (host.layoutPanels) host.layoutPanels(spec().layout == Layout::kRhythm ? 3 : 2);
+  if (host.layoutPanels) host.layoutPanels(bankLayout());
   if (selecting) {
     Enable_Select(true);
-    host.move(tone, width(), 0);
+    host.move(tone, x() + width(), y());
     host.show(tone);
+    if (host.layoutPanels) host.layoutPanels(editLayout());
     selectSw_->setText(QStringLiteral("SELECT"));
+    editing();
   } else {
     host.move(bank_, x() + width(), y());
     host.show(bank_);
-    if (host.layoutPanels) host.layoutPanels(spec().layout == Layout::kRhythm ? 3 : 2);
+    if (host.layoutPanels) host.layoutPanels(bankLayout());
     selectSw_->setText(QStringLiteral("EDIT"));
-    selectSw_->setEnabled(false);
+    selectSw_->setEnabled(!waitsForChoice());
   }
 }
 

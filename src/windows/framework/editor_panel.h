@@ -52,11 +52,19 @@ class EditorPanel : public EditorWindow {
                                                             int program) const = 0;
   // What else the panel turns on and off with Enable_Select.
   virtual void enableOwn(bool /*on*/) {}
+  // Whether SelectSw waits for a choice in the bank window before it can go back to editing
+  // (the patch and rhythm panels); the performance panel goes back to its parts at any time.
+  virtual bool waitsForChoice() const { return true; }
+  // The panel beside it is shown again for editing.
+  virtual void editing() {}
   QMenu* showEditMenu(QPoint global) override;
   // Values filled in can widen the panel: the windows beside it keep to its edge.
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The layout code of the bank window beside the panel, and of the panel it swaps with.
+  int bankLayout() const;
+  int editLayout() const;
   WindowId bank_;
   QLabel* goLab_ = nullptr;
   QLabel* number_ = nullptr;

@@ -945,6 +945,7 @@ void EditorWindow::showWaves() {
 }
 
 void EditorWindow::fill() {
+  beforeFill();
   bindAll();
   // The sliders' ranges as the window has them (a window's own ranges are known once it is
   // built).
@@ -993,7 +994,7 @@ void EditorWindow::fill() {
   afterFill();
   // A panel has no frame to grow it: it takes the room its texts now need; a window grows.
   if (!isWindow()) {
-    adjustSize();
+    if (sizedByTexts()) adjustSize();
   } else {
     resize(size().expandedTo(sizeHint()));
   }

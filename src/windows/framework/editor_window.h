@@ -291,8 +291,12 @@ class EditorWindow : public QWidget {
   virtual QMenu* showEditMenu(QPoint global);
 
  protected:
-  // What a window adds to the pattern.
+  // What a window adds to the pattern: before and after the rows are filled.
+  virtual void beforeFill() {}
   virtual void afterFill() {}
+  // Whether a panel takes the room its texts need after each fill (not a panel the main
+  // window's layout sizes, like the part grid beside the performance panel).
+  virtual bool sizedByTexts() const { return true; }
   // The window stopped being the active one (hidden, or another window got the focus).
   virtual void deactivated() {}
   virtual void edited(BlockId /*block*/, int /*offset*/) {}

@@ -16,6 +16,26 @@ int GridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
 
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (index.isValid() && rowEnabled && !rowEnabled(index.row()))
+    f &= ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return f;
+}
+
+void GridModel::hold(bool on) {
+  if (held_ == on) return;
+  held_ = on;
+  if (!on && rows_ > 0 && !columns_.empty())
+    Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+}
+
+void GridModel::redrawRow(int row) {
+  if (held_) return;
+  if (row < 0 || row >= rows_ || columns_.empty()) return;
+  Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 int GridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
@@ -62,6 +82,7 @@ void GridModel::bindColumn(QtViews& views, QWidget* control, int column,
   for (int r = 0; r < rows_; ++r) {
     views.bind(ref(r), offset, control, [this, r, column, format](int v, std::string_view t, bool) {
       shown_[{r, column}] = format(v, t);
+      if (held_) return;
       const QModelIndex at = index(r, column);
       Q_EMIT dataChanged(at, at);
     });

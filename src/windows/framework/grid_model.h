@@ -29,6 +29,10 @@ class GridModel final : public QAbstractTableModel {
   GridModel(QObject* parent, int rows, std::vector<Column> columns);
 
   int rowCount(const QModelIndex& parent = {}) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Whether a row can be chosen (null: every row). A row it refuses is drawn dim and never
+  // becomes current.
+  std::function<bool(int row)> rowEnabled;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -37,6 +41,11 @@ class GridModel final : public QAbstractTableModel {
   // A row's or every row's texts read again.
   void refreshRow(int row);
   void refresh();
+  // While held, the cells a binding sets are kept without a redraw each; the release draws
+  // every cell once (a window filling all its rows).
+  void hold(bool on);
+  // A row's texts drawn again, keeping what its bound cells show.
+  void redrawRow(int row);
   QString text(int row, int column) const;
 
   // Binds column `column` of every row to the parameter at `offset` of `ref(row)`: what the core
@@ -55,6 +64,7 @@ class GridModel final : public QAbstractTableModel {
   int rows_;
   std::vector<Column> columns_;
   std::map<std::pair<int, int>, QString> shown_;
+  bool held_ = false;
 };
 
 // The grid's view: headers hidden, one cell current at a time, nothing edited in place.

@@ -132,6 +132,16 @@ void WindowHost::show(WindowId id, QWidget* owner) {
   w->raise();
 }
 
+void WindowHost::placeNavigator(int code) {
+  if (code != 2 && code != 3) return;
+  const WindowId shown = code == 2 ? W::N_Patch : W::N_Rhythm;
+  hide(code == 2 ? W::N_Rhythm : W::N_Patch);
+  const QWidget* perform = window(W::D_Perform);
+  move(shown, perform != nullptr ? perform->x() : 0,
+       perform != nullptr ? perform->y() + perform->height() : 0);
+  show(shown);
+}
+
 void WindowHost::hide(WindowId id) {
   if (QWidget* w = window(id)) w->hide();
 }

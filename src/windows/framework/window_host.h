@@ -65,6 +65,9 @@ class WindowHost final : public QObject {
   void rhythmToolSwitch(int code);
   // The switch of a layout (patch or rhythm windows).
   void toolSwitch(Layout layout, int code);
+  // Navigator placement: code 2 the patch navigator, 3 the rhythm navigator, directly under
+  // the performance panel; the other navigator goes.
+  void placeNavigator(int code);
 
   // The main window's layout of a bank window or the part panel (code 0 part panel,
   // 1 performance bank window, 2 patch bank window), where there is a main window.

@@ -32,6 +32,7 @@
 #include "windows/mixer/mixer_panel.h"
 #include "windows/patch/patch_windows.h"
 #include "windows/perform/perform_tools.h"
+#include "windows/perform/perform_windows.h"
 #include "windows/rhythm/rhythm_windows.h"
 #include "windows/setup/expansion_setup.h"
 #include "windows/transfer/bulk_dialog.h"
@@ -164,6 +165,7 @@ void AMAIN::load() {
   host.lendMenu("RHB", midiMenu_->RHB);
   loadPatchWindows(app_, host);
   loadRhythmWindows(app_, host);
+  loadPerformWindows(app_, host);
   loadPerformTools(app_, host);
   MixerPanel* mixer = loadMixer(app_, host);
   mixerRebuild = [mixer] { mixer->showFace(); };
@@ -519,6 +521,8 @@ void AMAIN::viewSwitch(int code) {
       if (QWidget* bank = panel(Bn_PERF)) {
         bank->showNormal();
         place(Bn_PERF, widthOf(D_Perform), panel(D_Perform) ? panel(D_Perform)->y() : 0, true);
+        bank->raise();
+        layoutPanels(1);
       }
       break;
     case 2:
@@ -574,9 +578,7 @@ void AMAIN::rhythmToolSwitch(int code) {
 
 void AMAIN::navigatorPlacement(int code) {
   if (code != 2 && code != 3) return;
-  const WindowId navigator = code == 2 ? WindowId::N_Patch : WindowId::N_Rhythm;
-  const QWidget* perform = panel(WindowId::D_Perform);
-  place(navigator, perform ? perform->x() : 0, perform ? perform->height() : 0, true);
+  app_.host.placeNavigator(code);
 }
 
 void AMAIN::layoutPanels(int code) {

@@ -38,8 +38,21 @@ WindowSpec navigatorSpec() {
 N_Patch::N_Patch(WindowContext& context, QWidget* parent)
     : EditorWindow(context, navigatorSpec(), parent) {
   setAutoFillBackground(true);
+  // The part's bank and number.
+  patchNo_ = new QLabel(this);
+  patchNo_->setObjectName(QStringLiteral("PatchNo"));
+  patchNo_->setStyleSheet(QStringLiteral("color: #ffff00;"));
+  patchNo_->setAccessibleName(QStringLiteral("Patch Number"));
+  if (tabRow() != nullptr) {
+    tabRow()->addStretch(1);
+    tabRow()->addWidget(patchNo_);
+  }
+  context.views.onAction<action::PartPatch>(this, [this](const action::PartPatch& a) {
+    if (a.part == ctx().session.edit.CurPart) showNumber();
+  });
   // The waves of the four tones.
   QWidget* waveBox = addBox("Waves", 2, 0, 1, 2);
+  waveBox_ = waveBox;
   auto* waveGrid = new QGridLayout(waveBox);
   for (int n = 0; n < 8; ++n) {
     auto* l = new ClickLabel(waveBox);
@@ -72,6 +85,28 @@ N_Patch::N_Patch(WindowContext& context, QWidget* parent)
                                    WriteToXV write(ctx(), kPatchSize, this);
                                    write.exec();
                                  });
+  // The patch type lays the navigator out: four tones, or split keys.
+  bindOwn(BlockId::kCommon, 13, waveBox,
+          [this](int value, std::string_view, bool) { showType(value != 0); });
+}
+
+void N_Patch::showNumber() {
+  const PartFlags& f = ctx().params.partFlags(ctx().session.edit.CurPart);
+  patchNo_->setText(QStringLiteral("%1 %2").arg(QString::fromStdString(f.cells[0]),
+                                                QString::fromStdString(f.cells[1])));
+}
+
+void N_Patch::showType(bool splitKeys) {
+  splitKeys_ = splitKeys;
+  // A split-key patch has no tones to choose and no waves per tone: its samples are the split
+  // keys' ("Key Split").
+  waveBox_->setVisible(!splitKeys);
+  for (int t = 0; t < 4; ++t) {
+    if (QPushButton* tab = toneTab(t)) tab->setVisible(!splitKeys);
+  }
+  for (int code : {12, 13, 20, 22, 30, 40, 41, 42}) {
+    if (QPushButton* b = PatCM(code)) b->setEnabled(!splitKeys);
+  }
 }
 
 ClickLabel* N_Patch::PatchName() const {
@@ -80,6 +115,8 @@ ClickLabel* N_Patch::PatchName() const {
 }
 
 void N_Patch::afterFill() {
+  showNumber();
+  showType(ctx().params.valueAt(ref(), 13) != 0);
   for (int t = 0; t < 4; ++t) showWaves(t);
 }
 
