@@ -3,7 +3,8 @@
 # on JACK ports, the program (offscreen) chooses a patch in the patch bank window and moves a
 # tone's cutoff slider ("patch"), or chooses a rhythm set in the rhythm bank window and moves a
 # key's level in the rhythm tone parameters window ("rhythm"), or chooses a performance, a patch
-# for part 3 and moves part 3's level ("perform"), then reads the block back from the module;
+# for part 3, moves part 3's level and drags its upper key ("perform"), then reads the block
+# back from the module;
 # xv-module's own log must show the data set stored at the edited address.
 #   patch_editor_e2e.sh <xv-module> <patch_editor_e2e> [patch|rhythm|perform]
 set -euo pipefail

@@ -2,14 +2,18 @@
 // server and xv-module): the window program, offscreen, on xv-module's ports. "patch": a patch
 // chosen in the patch bank window and received, a tone's cutoff slider moved. "rhythm": a
 // rhythm set chosen in the rhythm bank window and received, a key's level moved in the rhythm
-// tone parameters window. Then the module is asked for the block, and the byte it answers must
-// be the new value.
+// tone parameters window. "perform": a performance chosen in its bank window, a patch for part
+// 3 from the part's patch selector, part 3's level moved and its upper key dragged in the
+// keyboard zones window. Then the module is asked for the block, and the bytes it answers must
+// be the new values.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <iostream>
 
 #include "app/application.h"
@@ -20,6 +24,7 @@
 #include "windows/banks/bn_perf.h"
 #include "windows/banks/bn_rhythm.h"
 #include "windows/framework/controls.h"
+#include "windows/framework/range_markers.h"
 #include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 #include "windows/patch/f_patch.h"
@@ -27,6 +32,7 @@
 #include "windows/perform/d_part.h"
 #include "windows/perform/d_patch_sel.h"
 #include "windows/perform/d_perform.h"
+#include "windows/perform/d_zones.h"
 #include "windows/rhythm/r_tone.h"
 #include "windows/rhythm/rr_rhythm.h"
 
@@ -101,6 +107,8 @@ int main(int argc, char** argv) {
   int value = 0;
   // The part's sound a performance edit chose (bank select and program), checked at the end.
   std::vector<Byte> sound;
+  // The upper key a performance edit dragged part 3's zone to (-1: none), checked at the end.
+  int upperKey = -1;
   if (mode == "perform") {
     main.viewSwitch(1);
     if (!idle()) return fail("the performance view's requests got no answer");
@@ -134,6 +142,24 @@ int main(int argc, char** argv) {
     offset = 7;
     value = (app.params.valueAt(edited, offset) + 37) % 128;
     parts->SlidS()->setValue(value);
+    if (!idle()) return fail("part 3's level did not leave");
+    // Part 3's upper key dragged in the keyboard zones window, as the mouse does.
+    app.host().show(WindowId::D_Zones);
+    auto* zones = dynamic_cast<D_Zones*>(app.host().window(WindowId::D_Zones));
+    if (zones == nullptr || !idle()) return fail("no keyboard zones window");
+    KeyZones* keys = zones->PianoG();
+    const int lower = keys->bound(4);
+    upperKey = std::clamp(keys->bound(5) == 72 ? 73 : 72, lower, 127);
+    const QPointF grip(keys->keyLeft(keys->bound(5)) + 2, keys->stripTop(2) + 4);
+    const QPointF to(keys->keyLeft(upperKey) + 1, grip.y());
+    auto mouse = [keys](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+      QMouseEvent event(type, at, keys->mapToGlobal(at), Qt::LeftButton, held, {});
+      QApplication::sendEvent(keys, &event);
+    };
+    mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    std::cout << "part 3's upper key dragged to " << upperKey << std::endl;
   } else if (mode == "rhythm") {
     main.viewSwitch(3);
     if (!idle()) return fail("the rhythm view's requests got no answer");
@@ -195,6 +221,10 @@ int main(int argc, char** argv) {
   writeBlock(app.session.images, edited, static_cast<std::size_t>(offset),
              std::vector<Byte>{static_cast<Byte>(forgotten)});
   if (!sound.empty()) writeBlock(app.session.images, edited, 4, std::vector<Byte>{0, 0, 0});
+  if (upperKey >= 0) {
+    writeBlock(app.session.images, edited, 24,
+               std::vector<Byte>{static_cast<Byte>((upperKey + 64) % 128)});
+  }
   const BlockDef* block = findBlock(itemDef(edited.kind).layout, edited.block);
   bool back = false;
   for (int ask = 0; ask < 5 && !back; ++ask) {
@@ -203,12 +233,17 @@ int main(int argc, char** argv) {
   }
   std::cout << "the module answers " << app.params.valueAt(edited, offset) << std::endl;
   const std::vector<Byte> held = readBlock(app.session.images, edited, 4, 3);
+  const int upperHeld = readBlock(app.session.images, edited, 24, 1).front();
   main.close();
   if (!back) return fail("the module did not answer the request for the edited block");
   if (!sound.empty()) {
     std::cout << "the part's sound " << int{held[0]} << " " << int{held[1]} << " " << int{held[2]}
               << std::endl;
     if (held != sound) return fail("the module does not hold the part's new patch");
+  }
+  if (upperKey >= 0) {
+    std::cout << "part 3's upper key " << upperHeld << std::endl;
+    if (upperHeld != upperKey) return fail("the module does not hold part 3's upper key");
   }
   return app.params.valueAt(edited, offset) == value
              ? 0
