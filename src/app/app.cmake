@@ -70,6 +70,9 @@ qt_add_library(quillon_app STATIC
   windows/rhythm/rhythm_tools.cpp
   windows/rhythm/rhythm_windows.cpp
   windows/rhythm/rr_rhythm.cpp
+  windows/system/a_sys.cpp
+  windows/system/a_tune.cpp
+  windows/system/system_windows.cpp
   windows/setup/expansion_setup.cpp
   windows/transfer/bulk_dialog.cpp
   windows/transfer/rpq_window.cpp

@@ -143,6 +143,19 @@ std::optional<std::string> systemEqText(int offset, int value) {
   }
 }
 
+std::optional<std::string> systemText(BlockId block, int offset, int value) {
+  switch (block) {
+    case BlockId::kSetup:
+      return setupText(offset, value);
+    case BlockId::kSystemCommon:
+      return systemCommonText(offset, value);
+    case BlockId::kSystemEq:
+      return systemEqText(offset, value);
+    default:
+      return std::nullopt;
+  }
+}
+
 SystemData::SystemData(Session& session, Exchange& exchange)
     : session_(session), exchange_(exchange) {
   exchange_.setSystemData(this);
@@ -163,6 +176,23 @@ int SystemData::systemCommonValue(int offset) const {
 }
 
 void SystemData::set(BlockId block, int offset, int value) {
+  if (block == BlockId::kSetup && offset >= 10 && offset <= 12) {
+    effectMasterSwitch(offset, value);
+  } else {
+    store(block, offset, value);
+  }
+}
+
+void SystemData::show(BlockId block, int offset, int value) {
+  const auto* def = findBlock(Layout::kSystem, block);
+  if (def == nullptr || offset < 0 || offset >= def->size) return;
+  if (const auto text = systemText(block, offset, value)) {
+    session_.views().paramShown(systemRef(block), static_cast<std::size_t>(offset), value, *text,
+                                true);
+  }
+}
+
+void SystemData::store(BlockId block, int offset, int value) {
   const auto* def = findBlock(Layout::kSystem, block);
   if (def == nullptr || offset < 0 || offset >= def->size) return;
   const BlockRef ref = systemRef(block);
@@ -199,13 +229,13 @@ void SystemData::set(BlockId block, int offset, int value) {
 }
 
 void SystemData::setupSet(int offset, int value) {
-  set(BlockId::kSetup, offset, value);
+  store(BlockId::kSetup, offset, value);
 }
 void SystemData::systemCommonSet(int offset, int value) {
-  set(BlockId::kSystemCommon, offset, value);
+  store(BlockId::kSystemCommon, offset, value);
 }
 void SystemData::eqSet(int offset, int value) {
-  set(BlockId::kSystemEq, offset, value);
+  store(BlockId::kSystemEq, offset, value);
 }
 
 void SystemData::effectMasterSwitch(int offset, int value) {
@@ -241,10 +271,32 @@ void SystemData::selectPerformance(int msb, int lsb, int program) {
   session_.views().windowAction(action::ShowPerformance{b[0], b[1], b[2]});
 }
 
+void SystemData::showBlock(BlockId block) {
+  if (!session_.windows.isOpen(WindowId::A_SYS) && !session_.windows.isOpen(WindowId::A_Tune)) {
+    return;
+  }
+  const auto* def = findBlock(Layout::kSystem, block);
+  if (def == nullptr) return;
+  const auto bytes = readBlock(session_.images, systemRef(block), 0, def->size);
+  for (int offset = 0; offset < static_cast<int>(bytes.size()); ++offset) {
+    if (block == BlockId::kSetup && offset >= 1 && offset <= 9) continue;  // not shown here
+    if (block == BlockId::kSystemCommon) {
+      // The later nibbles of master tune and tempo, and the byte no window shows.
+      if ((offset >= 1 && offset <= 3) || offset == 10 || offset == 32) continue;
+      if (offset == 0 || offset == 31) {
+        show(block, offset, systemCommonValue(offset));
+        continue;
+      }
+    }
+    show(block, offset, bytes[static_cast<std::size_t>(offset)]);
+  }
+}
+
 void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool waitedFor) {
   const BlockRef& ref = at.ref;
   writeBlock(session_.images, ref, at.offset, data);
   session_.views().blockArrived(ref, Refresh::kBlock);
+  showBlock(ref.block);
   const TransferCode state = session_.TransferState;
   switch (ref.block) {
     case BlockId::kSetup:
@@ -261,6 +313,10 @@ void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool wai
       session_.ReceiveStatus = " System EQ Received";
       if (waitedFor && codeNumber(state) >= 3) {
         exchange_.askBlock(ItemKind::kPerformance, 0, 0x00, 0);
+      } else if (waitedFor && state == transfer::kSystem) {
+        // The system chain ends here: a window made active later asks for its own block
+        // again, which it does only while no operation runs.
+        exchange_.endOperation();
       }
       break;
     default:

@@ -19,6 +19,8 @@ std::optional<std::string> masterTuneText(int v);
 std::optional<std::string> setupText(int offset, int value);
 std::optional<std::string> systemCommonText(int offset, int value);
 std::optional<std::string> systemEqText(int offset, int value);
+// The text of a value of one of the three blocks.
+std::optional<std::string> systemText(BlockId block, int offset, int value);
 
 class SystemData {
  public:
@@ -32,6 +34,13 @@ class SystemData {
   void setupSet(int offset, int value);
   void systemCommonSet(int offset, int value);
   void eqSet(int offset, int value);
+  // The set operation of a block (setup 10 to 12: the effect master switch). The sound mode and
+  // the chosen sounds (setup 0 to 9) are the module's state, not the user's edit: they are
+  // stored without an undo step.
+  void set(BlockId block, int offset, int value);
+  // Shows a stored value in the open windows, moving their controls; nothing is written or
+  // sent.
+  void show(BlockId block, int offset, int value);
   // Setup offsets 10, 11, 12: the MFX, chorus and reverb master switches.
   void effectMasterSwitch(int offset, int value);
   // A patch or rhythm set chosen in a bank window: bank select MSB, LSB and program number go
@@ -56,7 +65,9 @@ class SystemData {
   int systemCommonValue(int offset) const;
 
  private:
-  void set(BlockId block, int offset, int value);
+  void store(BlockId block, int offset, int value);
+  // Draws a block from the image into the system windows that are open.
+  void showBlock(BlockId block);
   Session& session_;
   Exchange& exchange_;
 };

@@ -4,6 +4,7 @@
 
 #include "device/memory_map.h"
 #include "device/names.h"
+#include "device/system_data.h"
 #include "device/transmit_plan.h"
 #include "midi/midi_port.h"
 #include "params/effect_block.h"
@@ -226,6 +227,9 @@ int ParamEditor::valueAt(const BlockRef& ref, int offset) const {
 }
 
 std::string ParamEditor::textOf(const BlockRef& ref, int offset, int value) const {
+  if (ref.kind == ItemKind::kSystem) {
+    return systemText(ref.block, offset, value).value_or(std::string());
+  }
   const ParamTable* t = paramTable(ref);
   const ParamRow* row =
       t != nullptr && offset >= 0 ? t->rowAt(static_cast<std::size_t>(offset)) : nullptr;
@@ -283,6 +287,15 @@ bool ParamEditor::refused(const BlockRef& ref, int offset, int value) const {
 }
 
 void ParamEditor::change(const BlockRef& ref, int offset, int value) {
+  if (ref.kind == ItemKind::kSystem) {
+    // The system area's own set operations show, store and send it.
+    const ParamTable* t = paramTable(ref);
+    const ParamRow* row =
+        t != nullptr && offset >= 0 ? t->rowStarting(static_cast<std::size_t>(offset)) : nullptr;
+    if (row == nullptr || !row->stored || row->encoding == Encoding::kProgramSelect) return;
+    engine_.system.set(ref.block, offset, value);
+    return;
+  }
   const ParamTable* t = paramTable(ref);
   if (t == nullptr || offset < 0 || !locate(ref)) return;
   const ParamRow* row = t->rowAt(static_cast<std::size_t>(offset));
@@ -438,6 +451,10 @@ void ParamEditor::showParam(const BlockRef& ref, int offset, int value) {
   const ParamRow* row =
       t != nullptr && offset >= 0 ? t->rowStarting(static_cast<std::size_t>(offset)) : nullptr;
   if (row == nullptr || row->encoding == Encoding::kProgramSelect || !locate(ref)) return;
+  if (ref.kind == ItemKind::kSystem) {
+    engine_.system.show(ref.block, offset, value);
+    return;
+  }
   Populate populating(session_);
   set(ref, *row, offset, value, false);
 }
@@ -533,6 +550,17 @@ void ParamEditor::fillWindow(WindowId window) {
     if (window == WindowId::N_Rhythm) {
       const BlockRef tone = rhythmBlock(BlockId::kRhythmTone, e.CurRhythmKey);
       set(tone, *paramTable(tone)->rowStarting(0), 0, 0, false);
+    }
+    return;
+  }
+  if (window == WindowId::A_SYS || window == WindowId::A_Tune) {
+    for (const ParamTable& t : systemTables()) {
+      const BlockRef ref{ItemKind::kSystem, 0, t.block, 0};
+      for (const ParamRow& row : t.rows) {
+        if (row.window == window && row.stored && row.encoding != Encoding::kProgramSelect) {
+          engine_.system.show(t.block, row.offset, valueAt(ref, row.offset));
+        }
+      }
     }
     return;
   }

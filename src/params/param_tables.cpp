@@ -651,6 +651,93 @@ constexpr auto kPartRows = std::to_array<ParamRow>({
 });
 
 // ---------------------------------------------------------------------------------------------
+// The system area: setup, system common and system EQ. Their texts are the system data's own
+// (device/system_data.h); the rows say ranges, encodings and the system windows' controls.
+
+constexpr auto sy(int offset, std::string_view name, int min, int max, WindowId window,
+                  Control control, std::string_view family = "S_C") {
+  return row(offset, name, min, max, D::kNumber).in(window, family, control);
+}
+
+constexpr auto kSetupRows = std::to_array<ParamRow>({
+    // The sound mode panels are the system window's own buttons.
+    sy(0, "Sound Mode", 0, 4, W::A_SYS, C::kNone, "SMv"),
+    sy(1, "Setup Reserved 1", 0, 127, W::A_SYS, C::kNone).notStored(),
+    sy(2, "Setup Reserved 2", 0, 127, W::A_SYS, C::kNone).notStored(),
+    sy(3, "Setup Reserved 3", 0, 127, W::A_SYS, C::kNone).notStored(),
+    // The sounds chosen on the module or in a bank window.
+    sy(4, "Performance Select", 0, 127, W::A_SYS, C::kNone).enc(E::kProgramSelect),
+    sy(7, "Patch Select", 0, 127, W::A_SYS, C::kNone).enc(E::kProgramSelect),
+    sy(10, "MFX Master", 0, 1, W::A_SYS, C::kPicture).pic(P::kA),
+    sy(11, "Chorus Master", 0, 1, W::A_SYS, C::kPicture).pic(P::kA),
+    sy(12, "Reverb Master", 0, 1, W::A_SYS, C::kPicture).pic(P::kA),
+    sy(13, "Transpose Value", 59, 70, W::A_SYS, C::kSlider),
+    sy(14, "Octave Shift", 61, 67, W::A_SYS, C::kSlider),
+});
+
+constexpr auto scale(int note, std::string_view name, std::string_view caption) {
+  return sy(12 + note, name, 0, 127, W::A_Tune, C::kSlider, "SCL").cap(caption);
+}
+
+constexpr auto kSystemCommonRows = std::to_array<ParamRow>({
+    sy(0, "Master Tune", 24, 2024, W::A_SYS, C::kSlider).cap("Tune").enc(E::kFourNibbles),
+    sy(4, "Master Key Shift", 40, 88, W::A_SYS, C::kSlider).cap("Key Shift"),
+    sy(5, "Master Level", 0, 127, W::A_SYS, C::kVSlider).cap("M Lev"),
+    sy(6, "Scale Tune Switch", 0, 1, W::A_SYS, C::kPicture).cap("Scale Tune Sw.").pic(P::kA),
+    sy(7, "Patch Remain", 0, 1, W::A_SYS, C::kPicture).pic(P::kA),
+    sy(8, "Mix/Parallel", 0, 1, W::A_SYS, C::kMenu).popup("Mix"),
+    sy(9, "Perform Control Channel", 0, 16, W::A_SYS, C::kSlider)
+        .cap(" Performance Control Channel"),
+    sy(10, "System Common 10", 0, 127, W::A_SYS, C::kNone).notStored(),
+    sy(11, "Patch Receive Channel", 0, 15, W::A_SYS, C::kSlider)
+        .cap(" Patch  Receive Control Channel"),
+    scale(0, "Scale Tune C", "C"),
+    scale(1, "Scale Tune C#", "C#"),
+    scale(2, "Scale Tune D", "D"),
+    scale(3, "Scale Tune D#", "D#"),
+    scale(4, "Scale Tune E", "E"),
+    scale(5, "Scale Tune F", "F"),
+    scale(6, "Scale Tune F#", "F#"),
+    scale(7, "Scale Tune G", "G"),
+    scale(8, "Scale Tune G#", "G#"),
+    scale(9, "Scale Tune A", "A"),
+    scale(10, "Scale Tune A#", "A#"),
+    scale(11, "Scale Tune B", "B"),
+    sy(24, "System Control Source 1", 0, 97, W::A_SYS, C::kSlider).cap("Source 1"),
+    sy(25, "System Control Source 2", 0, 97, W::A_SYS, C::kSlider).cap("Source 2"),
+    sy(26, "System Control Source 3", 0, 97, W::A_SYS, C::kSlider).cap("Source 3"),
+    sy(27, "System Control Source 4", 0, 97, W::A_SYS, C::kSlider).cap("Source 4"),
+    sy(28, "Receive Program Change", 0, 1, W::A_SYS, C::kPicture).pic(P::kA),
+    sy(29, "Receive Bank Select", 0, 1, W::A_SYS, C::kPicture).pic(P::kA),
+    sy(30, "Clock Source", 0, 2, W::A_SYS, C::kMenu).cap("Clock").popup("Clk"),
+    sy(31, "Tempo", 20, 250, W::A_SYS, C::kSlider).enc(E::kTwoNibbles),
+});
+
+constexpr auto eq(int offset, std::string_view name, std::string_view caption, int max) {
+  return sy(offset, name, 0, max, W::A_SYS, C::kSlider, "S_EQ").cap(caption);
+}
+
+constexpr auto kSystemEqRows = std::to_array<ParamRow>({
+    sy(0, "EQ Switch", 0, 1, W::A_SYS, C::kPicture, "S_EQ").pic(P::kA),
+    eq(1, "EQ1 Low Freq", "Low Freq", 2),
+    eq(2, "EQ1 Low Gain", "Low Gain", 30),
+    eq(3, "EQ1 High Freq", "Hi Freq", 2),
+    eq(4, "EQ1 High Gain", "Hi Gain", 30),
+    eq(5, "EQ2 Low Freq", "Low Freq", 2),
+    eq(6, "EQ2 Low Gain", "Low Gain", 30),
+    eq(7, "EQ2 High Freq", "Hi Freq", 2),
+    eq(8, "EQ2 High Gain", "Hi Gain", 30),
+    eq(9, "EQ3 Low Freq", "Low Freq", 2),
+    eq(10, "EQ3 Low Gain", "Low Gain", 30),
+    eq(11, "EQ3 High Freq", "Hi Freq", 2),
+    eq(12, "EQ3 High Gain", "Hi Gain", 30),
+    eq(13, "EQ4 Low Freq", "Low Freq", 2),
+    eq(14, "EQ4 Low Gain", "Low Gain", 30),
+    eq(15, "EQ4 High Freq", "Hi Freq", 2),
+    eq(16, "EQ4 High Gain", "Hi Gain", 30),
+});
+
+// ---------------------------------------------------------------------------------------------
 
 template <std::size_t N>
 constexpr ParamTable table(Layout layout, BlockId block, std::size_t size,
@@ -668,6 +755,12 @@ constexpr std::array<ParamTable, 9> kTables{{
     table(Layout::kPerformance, BlockId::kCommon, 53, kPerfCommonRows),
     table(Layout::kPerformance, BlockId::kMidiChannel, 12, kMidiRows),
     table(Layout::kPerformance, BlockId::kPart, 33, kPartRows),
+}};
+
+constexpr std::array<ParamTable, 3> kSystemTables{{
+    table(Layout::kSystem, BlockId::kSetup, 15, kSetupRows),
+    table(Layout::kSystem, BlockId::kSystemCommon, 33, kSystemCommonRows),
+    table(Layout::kSystem, BlockId::kSystemEq, 17, kSystemEqRows),
 }};
 
 // Offset -> row, per table, built once: the set operations never search.
@@ -715,8 +808,12 @@ std::span<const ParamTable> paramTables() {
   return kTables;
 }
 
+std::span<const ParamTable> systemTables() {
+  return kSystemTables;
+}
+
 const ParamTable* paramTable(Layout layout, BlockId block) {
-  for (const ParamTable& t : kTables) {
+  for (const ParamTable& t : layout == Layout::kSystem ? systemTables() : paramTables()) {
     if (t.layout == layout && t.block == block) return &t;
   }
   return nullptr;

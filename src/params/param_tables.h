@@ -153,6 +153,9 @@ struct ParamTable {
 // tone mix table, tone, split key, rhythm common, rhythm tone (with the wave mix table),
 // performance common, MIDI channel and part.
 std::span<const ParamTable> paramTables();
+// The tables of the system area (setup, system common, system EQ). Their set operations are
+// the system data's; paramTable() finds them under Layout::kSystem.
+std::span<const ParamTable> systemTables();
 const ParamTable* paramTable(Layout layout, BlockId block);
 const ParamTable* paramTable(const BlockRef& ref);
 

@@ -246,6 +246,7 @@ class Shots {
   void rhythmShots();
   void performToolShots();
   void performShots();
+  void systemShots();
   Application& app_;
   QString dir_;
   int failures_ = 0;
@@ -457,6 +458,39 @@ void Shots::run() {
   rhythmShots();
   performShots();
   performToolShots();
+  systemShots();
+}
+
+// The system windows with the module's system received: a tuning off 440 Hz, GS, a tempo,
+// shaped equalisers and a stretched scale.
+void Shots::systemShots() {
+  AMAIN* m = app_.mainWindow();
+  WindowHost& host = app_.host();
+  Images& memory = app_.module.memory();
+  const BlockRef setup{ItemKind::kSystem, 0, BlockId::kSetup, 0};
+  const BlockRef common{ItemKind::kSystem, 0, BlockId::kSystemCommon, 0};
+  const BlockRef eq{ItemKind::kSystem, 0, BlockId::kSystemEq, 0};
+  writeBlock(memory, setup, 0, std::vector<Byte>{4});
+  writeBlock(memory, setup, 10, std::vector<Byte>{1, 0, 1, 66, 63});
+  writeBlock(memory, common, 0, std::vector<Byte>{0, 4, 0x0C, 0});  // 1216: 444.9 Hz
+  writeBlock(memory, common, 4, std::vector<Byte>{62, 110, 1, 0, 1, 16, 0, 15});
+  for (int n = 0; n < 12; ++n) {
+    writeBlock(memory, common, static_cast<std::size_t>(12 + n),
+               std::vector<Byte>{static_cast<Byte>(64 + (n % 3 == 0   ? -8
+                                                         : n % 3 == 1 ? 5
+                                                                      : 0))});
+  }
+  writeBlock(memory, common, 24, std::vector<Byte>{16, 17, 96, 97, 1, 0, 1, 7, 8});
+  writeBlock(memory, eq, 0,
+             std::vector<Byte>{1, 0, 20, 2, 12, 1, 15, 1, 15, 2, 25, 0, 5, 1, 10, 2, 18});
+  m->viewSwitch(0);
+  waitIdle();
+  shot(host.window(WindowId::A_SYS), "A_SYS");
+  host.show(WindowId::A_Tune, host.window(WindowId::A_SYS));
+  waitIdle();
+  shot(host.window(WindowId::A_Tune), "A_Tune");
+  host.hide(WindowId::A_Tune);
+  host.hide(WindowId::A_SYS);
 }
 
 void Shots::performShots() {

@@ -134,7 +134,13 @@ TEST_F(AppTest, PatchesViewSendsSoundModeOneAndPlacesThePatchPanelSystemViewLeav
   recorder->sent.clear();
   menuAction(QStringLiteral("&System"))->trigger();
   EXPECT_EQ(app->session.edit.EditMode, Mode::kPatch);
-  EXPECT_TRUE(recorder->sent.empty());
+  // The system window shows and asks for the system; the sound mode is left as it is.
+  ASSERT_NE(app->host().window(WindowId::A_SYS), nullptr);
+  EXPECT_TRUE(app->host().isVisible(WindowId::A_SYS));
+  for (const Message& m : recorder->sent) {
+    ASSERT_GT(m.size(), 5u);
+    EXPECT_NE(m[5], 0x12) << "a data set";
+  }
   EXPECT_TRUE(patch->isVisible());
 
   // The module chose a performance: the performance view follows.

@@ -1,7 +1,8 @@
 // A light fixture for the editor windows: the session against the virtual module on Qt's
 // event loop, the one door, the views, the keyboard player and its keys, the bank catalogue
-// and a window host with a plain frame and owner, the patch and rhythm windows registered with
-// it. No main window, no MIDI setup, no start-up: a window test starts in a few milliseconds.
+// and a window host with a plain frame and owner, the patch, rhythm and system windows
+// registered with it. No main window, no MIDI setup, no start-up: a window test starts in a few
+// milliseconds.
 #pragma once
 
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "windows/patch/patch_windows.h"
 #include "windows/perform/perform_windows.h"
 #include "windows/rhythm/rhythm_windows.h"
+#include "windows/system/system_windows.h"
 
 namespace quillon::test {
 
@@ -57,6 +59,7 @@ struct WindowRig {
     loadPatchWindows(context, host);
     loadRhythmWindows(context, host);
     loadPerformWindows(context, host);
+    loadSystemWindows(context, host);
     frame.show();
   }
   ~WindowRig() {

@@ -385,5 +385,37 @@ TEST(EditHistory, MemoryIsCountedAndSystemEditsAreStepsToo) {
   EXPECT_NE(lastAction<action::MasterSwitches>(e), nullptr);
 }
 
+// The system rows pass the door to the system's set operations: the sound mode and the chosen
+// sounds are the module's state and never a step; the rest of the system is the user's edit.
+TEST(EditHistory, SystemRowsThroughTheDoorAreStepsExceptTheSoundModeAndTheChoices) {
+  Editing e(Mode::kPatch);
+  EditHistory& h = e.editor.history();
+  const BlockRef setup{ItemKind::kSystem, 0, BlockId::kSetup, 0};
+  const BlockRef common{ItemKind::kSystem, 0, BlockId::kSystemCommon, 0};
+  const BlockRef eq{ItemKind::kSystem, 0, BlockId::kSystemEq, 0};
+  e.editor.change(setup, 0, 3);
+  e.rig.clock.advance(kStep);
+  EXPECT_EQ(h.steps(EditArea::kSystem), 0u);
+  EXPECT_EQ(moduleHas(e, setup, 0, 1), bytes({3}));
+
+  e.editor.change(common, 0, 1024);  // master tune as four nibbles
+  e.rig.clock.advance(kStep);
+  e.editor.change(eq, 6, 20);
+  e.rig.clock.advance(kStep);
+  EXPECT_EQ(h.steps(EditArea::kSystem), 2u);
+  const auto sent = e.sent();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2].address, "02 00 00 00");
+  EXPECT_EQ(sent[sent.size() - 2].data, bytes({0, 4, 0, 0}));
+  EXPECT_EQ(sent.back().address, "02 00 02 06");
+  EXPECT_EQ(sent.back().data, bytes({20}));
+  EXPECT_EQ(e.editor.textOf(common, 0, 1024), "440.0 Hz");
+
+  ASSERT_TRUE(h.undo(EditArea::kSystem));
+  EXPECT_EQ(moduleHas(e, eq, 6, 1), e.image(eq, 6, 1));
+  EXPECT_NE(e.image(eq, 6, 1), bytes({20}));
+  EXPECT_EQ(e.image(setup, 0, 1), bytes({3}));
+}
+
 }  // namespace
 }  // namespace quillon

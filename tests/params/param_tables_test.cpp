@@ -31,9 +31,17 @@ int largest(Encoding e) {
   return 0;
 }
 
+// The tables of the door and those of the system area.
+std::vector<ParamTable> allTables() {
+  std::vector<ParamTable> all(paramTables().begin(), paramTables().end());
+  all.insert(all.end(), systemTables().begin(), systemTables().end());
+  return all;
+}
+
 TEST(ParamTables, EveryByteOfEveryBlockBelongsToExactlyOneRow) {
   ASSERT_EQ(paramTables().size(), 9u);
-  for (const ParamTable& t : paramTables()) {
+  ASSERT_EQ(systemTables().size(), 3u);
+  for (const ParamTable& t : allTables()) {
     const BlockDef* block = findBlock(t.layout, t.block);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(t.size, block->size) << block->name;
@@ -75,6 +83,10 @@ TEST(ParamTables, MultiByteValuesAreExactlyTheKnownOnes) {
       {Layout::kPerformance, BlockId::kCommon, 0, Encoding::kName},
       {Layout::kPerformance, BlockId::kPart, 4, Encoding::kProgramSelect},
       {Layout::kPerformance, BlockId::kPart, 15, Encoding::kTwoNibbles},
+      {Layout::kSystem, BlockId::kSetup, 4, Encoding::kProgramSelect},
+      {Layout::kSystem, BlockId::kSetup, 7, Encoding::kProgramSelect},
+      {Layout::kSystem, BlockId::kSystemCommon, 0, Encoding::kFourNibbles},
+      {Layout::kSystem, BlockId::kSystemCommon, 31, Encoding::kTwoNibbles},
   };
   for (int w = 0; w < 4; ++w) {
     for (int field : {2, 6, 10}) {
@@ -83,7 +95,7 @@ TEST(ParamTables, MultiByteValuesAreExactlyTheKnownOnes) {
     }
   }
   std::set<K> found;
-  for (const ParamTable& t : paramTables()) {
+  for (const ParamTable& t : allTables()) {
     for (const ParamRow& r : t.rows) {
       if (r.encoding != Encoding::kByte) found.insert({t.layout, t.block, r.offset, r.encoding});
     }
@@ -92,7 +104,7 @@ TEST(ParamTables, MultiByteValuesAreExactlyTheKnownOnes) {
 }
 
 TEST(ParamTables, RangesFitTheirEncodingAndRowsCarryWhatAWindowNeeds) {
-  for (const ParamTable& t : paramTables()) {
+  for (const ParamTable& t : allTables()) {
     for (const ParamRow& r : t.rows) {
       EXPECT_GE(r.min, 0) << where(t, r);
       EXPECT_LE(r.min, r.max) << where(t, r);
@@ -137,6 +149,16 @@ TEST(ParamTables, RowsWhereTheEditorLooksThemUp) {
       {Layout::kPerformance, BlockId::kCommon, 47, "Voice Reserve", "D_Reserv", 31, 0, 64},
       {Layout::kPerformance, BlockId::kPart, 7, "Level", "D_Part", 8, 0, 127},
       {Layout::kPerformance, BlockId::kPart, 16, "Portamento Time", "D_Part", 29, 0, 128},
+      {Layout::kSystem, BlockId::kSetup, 13, "Transpose Value", "A_SYS", 13, 59, 70},
+      {Layout::kSystem, BlockId::kSetup, 14, "Octave Shift", "A_SYS", 14, 61, 67},
+      {Layout::kSystem, BlockId::kSystemCommon, 3, "Master Tune", "A_SYS", 0, 24, 2024},
+      {Layout::kSystem, BlockId::kSystemCommon, 4, "Master Key Shift", "A_SYS", 4, 40, 88},
+      {Layout::kSystem, BlockId::kSystemCommon, 9, "Perform Control Channel", "A_SYS", 9, 0, 16},
+      {Layout::kSystem, BlockId::kSystemCommon, 23, "Scale Tune B", "A_Tune", 23, 0, 127},
+      {Layout::kSystem, BlockId::kSystemCommon, 27, "System Control Source 4", "A_SYS", 27, 0, 97},
+      {Layout::kSystem, BlockId::kSystemCommon, 32, "Tempo", "A_SYS", 31, 20, 250},
+      {Layout::kSystem, BlockId::kSystemEq, 14, "EQ4 Low Gain", "A_SYS", 14, 0, 30},
+      {Layout::kSystem, BlockId::kSystemEq, 15, "EQ4 High Freq", "A_SYS", 15, 0, 2},
   };
   for (const Case& c : cases) {
     const ParamRow* r = paramTable(c.layout, c.block)->rowAt(c.offset);

@@ -71,6 +71,8 @@ TEST(SystemData, TheChainAsksSetupCommonAndEq) {
                                        {ItemKind::kSystem, 0, BlockId::kSystemEq, 0}};
   EXPECT_EQ(rig.tap.requested(), expected);
   EXPECT_EQ(rig.session.ReceiveStatus, " System EQ Received");
+  // The chain is over: the windows ask for their blocks again when they become active.
+  EXPECT_EQ(rig.session.TransferState, transfer::kNone);
 }
 
 TEST(SystemData, ChangesReportedByTheModule) {

@@ -215,6 +215,8 @@ std::vector<std::string> popupItems(std::string_view list) {
     for (int i = 1; i <= 13; ++i) items.emplace_back(listText(TextList::kOutputTexts, i));
     return items;
   }
+  if (list == "Mix") return {"MIX", "PARALLEL"};
+  if (list == "Clk") return {"INTERNAL", "MIDI", "USB"};
   if (list == "Type") return {"4-TONES", "MULTI-PARTIAL"};
   if (list == "MonP") return {"MONO", "POLY"};
   if (list == "Prior") return {"LAST", "LOUDEST"};

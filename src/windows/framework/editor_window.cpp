@@ -163,6 +163,8 @@ BlockRef EditorWindow::refFor(BlockId block, int copy) const {
   int repeat = selector ? ctx_.params.selected(*selector) : 0;
   if (copy >= 0) repeat = firstRepeat_ + copy;
   switch (spec_.layout) {
+    case Layout::kSystem:
+      return {ItemKind::kSystem, 0, block, 0};
     case Layout::kRhythm:
       return ctx_.params.rhythmBlock(block, repeat);
     case Layout::kPerformance:
@@ -1010,6 +1012,11 @@ void EditorWindow::activate() {
   Session& s = ctx_.session;
   if (s.TransferState != transfer::kNone || s.BulkDialogOpen || ctx_.engine.RPQ.window().visible)
     return;
+  if (spec_.layout == Layout::kSystem) {
+    // The setup, then system common, then EQ: each answer asks for the next.
+    ctx_.engine.system.requestSystemData();
+    return;
+  }
   if (spec_.asksAs != transfer::kNone) ctx_.engine.exchange.startOperation(spec_.asksAs);
   for (const std::optional<BlockId>& block : {spec_.asks, spec_.alsoAsks}) {
     if (!block) continue;
@@ -1058,6 +1065,7 @@ void EditorWindow::setFirstRepeat(int repeat) {
 
 void EditorWindow::edit(BlockId block, int offset, int value, int copy) {
   if (ctx_.session.edit.Populating) return;
+  if (editing(block, offset, value)) return;
   const BoundRow* r = row(block, offset, copy);
   ctx_.params.change(r != nullptr ? refFor(*r) : refFor(block), offset, value);
   edited(block, offset);

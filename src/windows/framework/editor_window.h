@@ -299,6 +299,8 @@ class EditorWindow : public QWidget {
   virtual bool sizedByTexts() const { return true; }
   // The window stopped being the active one (hidden, or another window got the focus).
   virtual void deactivated() {}
+  // A value about to go to the door: true when the window's own rule took it instead.
+  virtual bool editing(BlockId /*block*/, int /*offset*/, int /*value*/) { return false; }
   virtual void edited(BlockId /*block*/, int /*offset*/) {}
   virtual void sliderReleased(BlockId /*block*/, int /*offset*/) {}
   // A value-label click the declaration cannot say (a condition of the window's own): true

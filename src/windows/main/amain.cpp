@@ -35,6 +35,7 @@
 #include "windows/perform/perform_windows.h"
 #include "windows/rhythm/rhythm_windows.h"
 #include "windows/setup/expansion_setup.h"
+#include "windows/system/system_windows.h"
 #include "windows/transfer/bulk_dialog.h"
 #include "windows/transfer/rpq_window.h"
 
@@ -167,6 +168,7 @@ void AMAIN::load() {
   loadRhythmWindows(app_, host);
   loadPerformWindows(app_, host);
   loadPerformTools(app_, host);
+  loadSystemWindows(app_, host);
   MixerPanel* mixer = loadMixer(app_, host);
   mixerRebuild = [mixer] { mixer->showFace(); };
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels
