@@ -157,7 +157,7 @@ void EditorPanel::selectSwitch() {
     host.show(tone);
     if (host.layoutPanels) host.layoutPanels(editLayout());
     selectSw_->setText(QStringLiteral("SELECT"));
-    editing();
+    editingShown();
   } else {
     host.move(bank_, x() + width(), y());
     host.show(bank_);

@@ -56,7 +56,7 @@ class EditorPanel : public EditorWindow {
   // (the patch and rhythm panels); the performance panel goes back to its parts at any time.
   virtual bool waitsForChoice() const { return true; }
   // The panel beside it is shown again for editing.
-  virtual void editing() {}
+  virtual void editingShown() {}
   QMenu* showEditMenu(QPoint global) override;
   // Values filled in can widen the panel: the windows beside it keep to its edge.
   void resizeEvent(QResizeEvent* event) override;

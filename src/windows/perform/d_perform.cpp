@@ -157,7 +157,7 @@ void D_Perform::enableOwn(bool on) {
   if (sources_[0] != nullptr) enableTools();
 }
 
-void D_Perform::editing() {
+void D_Perform::editingShown() {
   if (auto* part = dynamic_cast<D_Part*>(ctx().host.window(WindowId::D_Part))) part->GetAllParts();
 }
 

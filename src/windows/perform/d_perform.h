@@ -25,7 +25,7 @@ class D_Perform final : public EditorPanel {
   void afterFill() override;
   void enableOwn(bool on) override;
   bool waitsForChoice() const override { return false; }
-  void editing() override;
+  void editingShown() override;
   bool valueClicked(BlockId block, int offset, QPoint global) override;
   WindowId tonePanel() const override { return WindowId::D_Part; }
   std::optional<std::pair<QString, QString>> chosen(int msb, int lsb, int program) const override;
