@@ -21,6 +21,7 @@
 #include "device/image.h"
 #include "device/memory_map.h"
 #include "device/requests.h"
+#include "tests/gui/e2e_driver.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/edit/check_window.h"
 #include "windows/edit/edit_commands.h"
@@ -29,25 +30,10 @@
 #include "windows/patch/f_patch.h"
 
 using namespace quillon;
+using e2e::portOf;
+using e2e::waitFor;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-int portOf(const std::vector<std::string>& names, const std::string& client) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i].find(client) != std::string::npos) return static_cast<int>(i);
-  }
-  return -1;
-}
 
 int fail(const std::string& why) {
   std::cerr << "compare_check_e2e: " << why << std::endl;
