@@ -45,6 +45,10 @@ Bn_RHYTHM::Bn_RHYTHM(WindowContext& context, QWidget* parent, WindowId id)
     if (how != Refresh::kBankRow || r.kind != ItemKind::kUserRhythm || !userBank()) return;
     grid()->grid()->refreshRow(r.index);
   });
+  // A memory card's names arriving from the module.
+  context.views.onAction<action::CardName>(this, [this](const action::CardName& a) {
+    if (a.kind == 3 && msb_ == 86 && lsb_ == 31 + a.card) cardNameArrived(a.row);
+  });
   mark(0);
   showBank(bank::kUser);
 }
@@ -150,11 +154,8 @@ void Bn_RHYTHM::rename(int row, std::string_view text) {
 void Bn_RHYTHM::prepareReceiveMenu(QMenu* menu) {
   // The user names in rhythm mode; a card's names while a card bank is shown.
   const bool card = msb_ == 86 && lsb_ >= 32 && lsb_ <= 39;
-  const QList<QAction*> actions = menu->actions();
-  if (actions.size() >= 2) {
-    actions[0]->setEnabled(!card && ctx().session.edit.EditMode == Mode::kRhythm);
-    actions[1]->setEnabled(card);
-  }
+  enableReceive(menu, !card && ctx().session.edit.EditMode == Mode::kRhythm,
+                "Show the user bank in the rhythm view first", card ? lsb_ - 31 : 0);
 }
 
 QString Bn_RHYTHM::caption() const {

@@ -15,12 +15,14 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include "windows/edit/edit_commands.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
 #include "windows/framework/player_keys.h"
 #include "windows/framework/show_message.h"
+#include "windows/library/library_window.h"
 #include "windows/main/about_box.h"
 #include "windows/main/help_window.h"
 #include "windows/main/program_context.h"
@@ -132,7 +134,7 @@ void AMAIN::load() {
     }
   };
   rpq_ = new RPQWindow(app_, this);
-  midiMenu_ = new MidiMenu(app_, this);
+  midiMenu_ = new MidiMenu(app_, app_.dataDir, this);
 
   // The module chose a performance while another mode is shown: the performance view.
   app_.views.onAction<action::SwitchToPerformance>(
@@ -169,6 +171,7 @@ void AMAIN::load() {
   loadPerformWindows(app_, host);
   loadPerformTools(app_, host);
   loadSystemWindows(app_, host);
+  loadLibraryWindows(app_, host, app_.dataDir, app_.setReceiving);
   MixerPanel* mixer = loadMixer(app_, host);
   mixerRebuild = [mixer] { mixer->showFace(); };
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels
@@ -664,6 +667,10 @@ void AMAIN::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
     app_.settings.windows = windowPlaces();  // written with the settings
+    // Each librarian's list of files, top row first, for the next start.
+    for (const std::string& failed : writeLibraryLists(app_.host)) {
+      std::cerr << "Quillon could not write the list of library files " << failed << std::endl;
+    }
     app_.shutdown();
   }
   event->accept();
