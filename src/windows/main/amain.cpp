@@ -627,12 +627,16 @@ void AMAIN::saveDataFile() {
 void AMAIN::receiveData() {
   app_.session.edit.Populating = false;
   BulkDialog dialog(app_, BulkDialog::Kind::kReceive, this);
+  dialog.setLastChoice(bulkChoice_[0]);
   dialog.exec();
+  bulkChoice_[0] = dialog.lastChoice();
 }
 
 void AMAIN::transmitData() {
   BulkDialog dialog(app_, BulkDialog::Kind::kTransmit, this);
+  dialog.setLastChoice(bulkChoice_[1]);
   dialog.exec();
+  bulkChoice_[1] = dialog.lastChoice();
 }
 
 void AMAIN::expansionBoards() {

@@ -138,6 +138,8 @@ class AMAIN final : public QMainWindow {
   MidiMenu* midiMenu_ = nullptr;
   EditCommands* editCommands_ = nullptr;
   int view_ = -1;
+  // The bulk receive's and transmit's last choices, ticked again when the dialog opens.
+  std::array<int, 2> bulkChoice_{};
   bool closing_ = false;
   bool toldNoFactorySounds_ = false;
 };
