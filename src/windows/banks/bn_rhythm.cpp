@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 
 #include "banks/bank_catalogue.h"
 #include "device/engine.h"
@@ -45,6 +46,8 @@ Bn_RHYTHM::Bn_RHYTHM(WindowContext& context, QWidget* parent, WindowId id)
     if (how != Refresh::kBankRow || r.kind != ItemKind::kUserRhythm || !userBank()) return;
     grid()->grid()->refreshRow(r.index);
   });
+  PBnCom(5)->setEnabled(false);
+  PBnCom(5)->setToolTip(QStringLiteral("Rhythm set files are loaded from the File menu"));
   // A memory card's names arriving from the module.
   context.views.onAction<action::CardName>(this, [this](const action::CardName& a) {
     if (a.kind == 3 && msb_ == 86 && lsb_ == 31 + a.card) cardNameArrived(a.row);
