@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
@@ -123,8 +124,9 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
   setObjectName(qtext(def.window));
   setWindowTitle(qtext(def.caption));
   setAutoFillBackground(true);
-  setStyleSheet(QStringLiteral("LibraryWindow { background-color: %1; }")
-                    .arg(QString::fromLatin1(backColour(kind))));
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(QString::fromLatin1(backColour(kind))));
+  setPalette(colours);
   setMinimumWidth(twips(this, 3375));
 
   auto* column = new QVBoxLayout(this);
@@ -172,7 +174,7 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
                              while (name.endsWith(QLatin1Char(' '))) name.chop(1);
                              return name;
                            }},
-                           {[](int) { return QStringLiteral("\u25B6 Send"); }, Qt::AlignCenter}}));
+                           {[](int) { return QStringLiteral("\u25B6"); }, Qt::AlignCenter}}));
   libGrid_->setObjectName(QStringLiteral("LibGrid"));
   libGrid_->setAccessibleName(QStringLiteral("Library items"));
   libGrid_->setColumnWidths({405, 1800, 460}, 1);
@@ -208,7 +210,14 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
       splitter_->setSizes(sizes);
     }
   });
-  column->addWidget(splitter_, 1);
+  auto* body = new QVBoxLayout();
+  // The window's colour shows around the grids.
+  const int margin = twips(this, 60);
+  body->setContentsMargins(margin, margin, margin, margin);
+  body->addWidget(splitter_, 1);
+  column->addLayout(body, 1);
+  // The file list starts a few rows high; the items take the rest.
+  splitter_->setSizes({twips(this, 1100), twips(this, 4000)});
   status_ = new QStatusBar(this);
   status_->setObjectName(QStringLiteral("StatusBar"));
   status_->setSizeGripEnabled(false);
