@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -20,6 +21,7 @@
 #include "windows/banks/bn_patch.h"
 #include "windows/framework/show_message.h"
 #include "windows/library/library_window.h"
+#include "windows/library/search_window.h"
 #include "windows/midi/midi_menu.h"
 
 namespace quillon {
@@ -404,6 +406,77 @@ TEST_F(LibraryWindows, CardPatchNamesArriveInTheBankWindowAndTheirFile) {
   EXPECT_EQ(std::string(file.begin() + 13 * 7, file.begin() + 13 * 7 + 12), "Card Pad 7  ");
   EXPECT_EQ(file[13 * 7 + 12], 7);
   EXPECT_EQ(rig->session.TransferState, transfer::kNone);
+}
+
+// "Find a Sound": a library patch and a user patch by a part of their names, a preset by its
+// category; a hit opens in its librarian window or is chosen on the module.
+TEST_F(LibraryWindows, FindASoundAcrossLibrariesUserBanksAndPresets) {
+  std::vector<Byte> own(2004, 0);
+  const std::string name = "Quillon Keys";
+  std::copy(name.begin(), name.end(), own.begin());
+  own[12] = 2;
+  const std::string file = path("Keys.xpl");
+  writeBytes(file, items(LibraryKind::kPatch, 2));
+  {
+    std::vector<Byte> bytes = fileBytes(file);
+    bytes.insert(bytes.end(), own.begin(), own.end());
+    writeBytes(file, bytes);
+  }
+  listed(LibraryKind::kPatch, {file});
+  build(Mode::kPatch);
+  SearchWindow search(rig->context, dir.path().toStdString());
+  search.show();
+  const auto places = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < search.Hits()->grid()->rowCount(); ++r) {
+      out.push_back(search.Hits()->grid()->text(r, 2).toStdString());
+    }
+    return out;
+  };
+  QTest::keyClicks(search.Find(), QStringLiteral("QUILL"));
+  EXPECT_EQ(places(), std::vector<std::string>{"Keys.xpl 003"});
+  EXPECT_EQ(search.Hits()->grid()->text(0, 0), QStringLiteral("Quillon Keys"));
+
+  // A user patch by a part of its name.
+  const std::string user = rig->catalogue->patchName(3, bank::kUser);
+  ASSERT_GE(user.size(), 6u);
+  search.Find()->setText(QString::fromStdString(user.substr(1, 4)));
+  const auto hits = places();
+  EXPECT_NE(std::find(hits.begin(), hits.end(), "USER 004"), hits.end());
+
+  // A preset by its category's name: every hit of a preset bank has that category.
+  int category = 0;
+  for (int r = 0; r < 128 && category == 0; ++r) category = rig->catalogue->patchCategory(r, 1);
+  ASSERT_GT(category, 0);
+  search.Find()->setText(QString::fromStdString(std::string(categoryName(category))));
+  int presets = 0;
+  for (int r = 0; r < search.Hits()->grid()->rowCount(); ++r) {
+    if (search.Hits()->grid()->text(r, 2).startsWith(QStringLiteral("PR-"))) {
+      ++presets;
+      EXPECT_EQ(search.Hits()->grid()->text(r, 1).toStdString(), categoryName(category));
+    }
+  }
+  EXPECT_GT(presets, 0);
+
+  // The library hit opens in the patch librarian with its item current.
+  search.Find()->setText(QStringLiteral("quillon keys"));
+  search.openHit(0);
+  auto* lib = rig->window<LibraryWindow>(WindowId::Lib_Ptch);
+  ASSERT_TRUE(lib->isVisible());
+  EXPECT_EQ(lib->librarian().currentPath(), file);
+  EXPECT_EQ(lib->LibGrid()->currentRow(), 2);
+
+  // The user patch hit is chosen on the module: its bank select and program.
+  search.Find()->setText(QString::fromStdString(user.substr(1, 4)));
+  int row = 0;
+  while (search.Hits()->grid()->text(row, 2) != QStringLiteral("USER 004")) ++row;
+  const std::size_t from = rig->tap.sent.size();
+  search.openHit(row);
+  rig->settle();
+  const auto sets = rig->dataSets(from);
+  EXPECT_NE(
+      std::find(sets.begin(), sets.end(), test::DataSet{Address{{0x01, 0, 0, 0x07}}, {87, 0, 3}}),
+      sets.end());
 }
 
 }  // namespace

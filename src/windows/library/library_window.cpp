@@ -587,6 +587,22 @@ void LibraryWindow::addCurrent() {
   }
 }
 
+void LibraryWindow::showItem(const std::string& file, int item) {
+  if (!opened_) show();
+  const auto& files = lib_.files();
+  auto at = std::find(files.begin(), files.end(), file);
+  if (at == files.end()) {
+    showMessages(lib_.loadLibrary(file));
+    showFiles();
+  } else {
+    FileGridLeaveCell(static_cast<int>(at - files.begin()));
+  }
+  if (item >= 0 && item < static_cast<int>(lib_.items().size())) {
+    libGrid_->setCurrentCell(item, 1);
+    libGrid_->scrollTo(libGrid_->grid()->index(item, 1));
+  }
+}
+
 void LibraryWindow::currentArrived() {
   pasteItems();
 }
@@ -675,6 +691,15 @@ void loadLibraryWindows(WindowContext& context, WindowHost& host, const std::str
     LibraryWindow* w = layout == Layout::kRhythm ? rhythm.data() : patch.data();
     if (w != nullptr) w->currentArrived();
   };
+}
+
+std::vector<std::string> libraryFiles(const WindowHost& host, LibraryKind kind,
+                                      const std::string& dataDir) {
+  const auto* w = dynamic_cast<const LibraryWindow*>(host.window(windowOf(kind)));
+  if (w != nullptr && w->opened()) return w->librarian().files();
+  Librarian lib(kind, dataDir);
+  static_cast<void>(lib.open());
+  return lib.files();
 }
 
 std::vector<std::string> writeLibraryLists(const WindowHost& host) {

@@ -59,6 +59,8 @@ class LibraryWindow final : public QWidget {
                 std::function<void(bool on)> setReceiving, QWidget* parent = nullptr);
 
   LibraryKind kind() const { return kind_; }
+  // Whether the window has been shown (and has read its list of files).
+  bool opened() const { return opened_; }
   const Librarian& librarian() const { return lib_; }
   GridView* FileGrid() const { return fileGrid_; }
   GridView* LibGrid() const { return libGrid_; }
@@ -89,6 +91,8 @@ class LibraryWindow final : public QWidget {
   void startRenameItem(int row);
   // The Send menu of an item, built for it (the window keeps it until the next one).
   QMenu* sendMenu(int row);
+  // Shows item `item` of a library file, which joins the list when it is not in it.
+  void showItem(const std::string& file, int item);
   // The item asked for by "Add Current ..." arrived in the kind's clipboard: it is pasted.
   void currentArrived();
 
@@ -148,6 +152,10 @@ class LibraryWindow final : public QWidget {
 // The exchange's librarian hook (state 89) goes to the patch or rhythm-tone window.
 void loadLibraryWindows(WindowContext& context, WindowHost& host, const std::string& dataDir,
                         std::function<void(bool on)> setReceiving);
+// The library files each kind's window lists (read from the list file while the window has
+// not been opened), for the sound search.
+std::vector<std::string> libraryFiles(const WindowHost& host, LibraryKind kind,
+                                      const std::string& dataDir);
 // Writes every librarian window's list of files; the paths of the lists that failed, with why.
 std::vector<std::string> writeLibraryLists(const WindowHost& host);
 

@@ -23,6 +23,7 @@
 #include "windows/framework/player_keys.h"
 #include "windows/framework/show_message.h"
 #include "windows/library/library_window.h"
+#include "windows/library/search_window.h"
 #include "windows/main/about_box.h"
 #include "windows/main/help_window.h"
 #include "windows/main/program_context.h"
@@ -232,6 +233,9 @@ void AMAIN::buildMenus() {
         std::pair{QStringLiteral("&Rhythm Tone Librarian"), WindowId::Lib_Rhm}}) {
     item(libs, text, QKeySequence(), [this, w = id] { app_.host.show(w); });
   }
+  libs->addSeparator();
+  item(libs, QStringLiteral("&Find a Sound..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+       [this] { findSound(); });
 
   QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
   item(setup, QStringLiteral("&Expansion Boards"), QKeySequence(), [this] { expansionBoards(); });
@@ -649,6 +653,14 @@ void AMAIN::helpContents() {
   if (help == nullptr) help = new HelpWindow(this);
   help->show();
   help->raise();
+}
+
+void AMAIN::findSound() {
+  if (search_ == nullptr) search_ = new SearchWindow(app_, app_.dataDir, this);
+  QWidget* search = search_;
+  search->show();
+  search->raise();
+  search->activateWindow();
 }
 
 void AMAIN::about() {
