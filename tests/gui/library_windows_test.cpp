@@ -235,6 +235,14 @@ TEST_F(LibraryWindows, PasteGoesAfterTheLastRowOrBeforeTheCurrentOne) {
       EXPECT_EQ(after[c.at + 1], before[c.at]);
     }
   }
+  // Closed and opened again, the window shows what it held without reading the file.
+  const auto held = w->librarian().items();
+  w->close();
+  fs::remove(file);
+  open(LibraryKind::kPatch);
+  EXPECT_EQ(w->librarian().items(), held);
+  EXPECT_EQ(w->librarian().currentPath(), file);
+  EXPECT_EQ(w->LibGrid()->grid()->rowCount(), static_cast<int>(held.size()));
 }
 
 TEST_F(LibraryWindows, AChorusItemRenamedKeepsItsBytes) {
