@@ -329,6 +329,21 @@ TEST_F(LibraryWindows, SendMenusReachTheSoundBeingEdited) {
   EXPECT_EQ(rig->moduleBytes({ItemKind::kPatch, kTemporaryIndex, BlockId::kTone, 2}, 0, 137),
             std::vector<Byte>(patch.begin() + 400, patch.begin() + 537));
 
+  // A rhythm tone goes to the current key of the rhythm set being edited (the temporary one
+  // outside the performance view).
+  const std::vector<Byte> rhythmTone(193, 0x21);
+  rig->session.clips.RhythmClip.rhythmTone = {rhythmTone};
+  LibraryWindow* tones = open(LibraryKind::kRhythmTone);
+  tones->entry("mnuPaste")->trigger();
+  ASSERT_EQ(tones->librarian().items().size(), 1u);
+  QAction* key = tones->sendMenu(0)->actions().value(0);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->text(), QStringLiteral("&Send to A0 Tone Key"));
+  key->trigger();
+  rig->settle();
+  EXPECT_EQ(rig->moduleBytes({ItemKind::kRhythm, kTemporaryIndex, BlockId::kRhythmTone, 0}, 0, 193),
+            rhythmTone);
+
   // Effects: the MFX type and parameters, the chorus block.
   struct Case {
     LibraryKind kind;

@@ -660,14 +660,10 @@ void LibraryWindow::send(int row, const SendMenuEntry& entry, int toneFrom, int 
   const auto plan =
       sendPlan(kind_, entry.action, item, toneFrom, toneTo, ctx_.session.edit.CurRhythmKey);
   if (!ctx_.clipboard.sendLibraryPlan(plan, item)) {
-    ShowMessage("Not sent: " +
-                    std::string(kind_ == LibraryKind::kRhythmTone
-                                    ? "a rhythm tone goes to the rhythm set being edited (rhythm "
-                                      "or performance view)"
-                                    : "the sound being edited can't take it now (a part the "
-                                      "module lacks, or an area a compare holds)") +
-                    ".",
-                kModal);
+    ShowMessage(
+        "Not sent: the sound being edited can't take it now (a part the module lacks, or an "
+        "area a compare holds).",
+        kModal);
   }
 }
 
