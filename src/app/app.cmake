@@ -37,6 +37,8 @@ qt_add_library(quillon_app STATIC
   windows/framework/range_markers.cpp
   windows/framework/show_message.cpp
   windows/framework/window_host.cpp
+  windows/library/library_window.cpp
+  windows/library/search_window.cpp
   windows/main/about_box.cpp
   windows/main/amain.cpp
   windows/main/help_window.cpp

@@ -190,7 +190,8 @@ Application::Application(AppOptions options)
       paced,
       settings,
       [this](bool on) { setReceiving(on); },
-      [this] { shutdown(); }});
+      [this] { shutdown(); },
+      {}});
 }
 
 Application::~Application() {
@@ -216,6 +217,7 @@ bool Application::start() {
     return false;
   }
   dataDir_ = *dir.folder;
+  context_->dataDir = dataDir_;
   // A second copy ends here, before any file of the running copy is read or written.
   lock_ = InstanceLock::acquire(dataDir_ + "/" + kInstanceLockFile);
   if (!lock_) {

@@ -140,6 +140,14 @@ struct ModuleCheck {
   CheckState state{};
   int differing = 0;
 };
+// A name of a memory card's item arrived (row 0-127, or 0-63 for performances), or the fetch
+// of the card's names ended (row -1): the bank windows that show that card's bank show it.
+// kind: 1 performances, 2 patches, 3 rhythm sets; card 1-8 (CD-A to CD-H).
+struct CardName {
+  int kind = 0;
+  int card = 0;
+  int row = -1;
+};
 }  // namespace action
 
 using WindowAction =
@@ -148,7 +156,7 @@ using WindowAction =
                  action::ShowPatch, action::MasterSwitches, action::PartCount, action::OpenWindow,
                  action::CloseWindow, action::PatchType, action::PartPatch, action::ReserveCaption,
                  action::EffectLayout, action::Envelope, action::EditContextChanged,
-                 action::EditHistory, action::Compare, action::ModuleCheck>;
+                 action::EditHistory, action::Compare, action::ModuleCheck, action::CardName>;
 
 class Views {
  public:

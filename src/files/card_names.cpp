@@ -160,6 +160,7 @@ void CardNameFetch::finish() {
   session_.ReceiveStatus = std::string("All ") + kindWord(kind_) + " Card Names Received";
   if (!written_.ok) session_.ReceiveStatus += " (name file not written: " + written_.error + ")";
   exchange_.endOperation();
+  if (finished) finished(kind_);
 }
 
 }  // namespace quillon

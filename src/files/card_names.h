@@ -49,6 +49,8 @@ class CardNameFetch {
 
   // A name arrived for the bank window's row.
   std::function<void(CardKind kind, int row)> rowArrived;
+  // The last name arrived and the name file was written (see written()).
+  std::function<void(CardKind kind)> finished;
 
  private:
   void fetch(int program);

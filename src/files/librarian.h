@@ -62,6 +62,9 @@ class Librarian {
   // The current library path (the status bar); empty when no file is current.
   const std::string& currentPath() const { return currentPath_; }
   const std::vector<LibraryItem>& items() const { return LIBRARY_COLLECTION; }
+  // The current file was read but its length is no whole number of items: it shows no items
+  // and "Save" asks for a name rather than overwrite it.
+  bool currentRefused() const { return currentUnreadable_; }
   // The item grid's name column: the item's first LibRenSize bytes, unprintable ones as '?'.
   std::string itemName(std::size_t row) const;
   bool autoSave() const { return autoSave_; }  // "Auto Save" (mnuAutoSave), off at start

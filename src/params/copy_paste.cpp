@@ -342,4 +342,61 @@ bool CopyPaste::pasteEffect(BlockId block) {
   return true;
 }
 
+bool CopyPaste::sendLibraryPlan(std::span<const SendStep> plan, std::span<const Byte> item) {
+  using Via = SendStep::Via;
+  struct Target {
+    BlockRef ref;
+    const SendStep* step;
+  };
+  std::vector<Target> targets;
+  for (const SendStep& s : plan) {
+    if (s.itemFrom > item.size() || s.length > item.size() - s.itemFrom) return false;
+    std::optional<BlockRef> ref;
+    if (s.via == Via::kBlockTransmit) {
+      const Layout layout = s.block == BlockId::kRhythmTone ? Layout::kRhythm : Layout::kPatch;
+      ref = editedBlock(layout, s.block, s.repeat);
+    } else {
+      ref = door_.effects().blockBeingEdited(s.block);
+    }
+    const auto span = ref ? locate(*ref) : std::nullopt;
+    if (!span || s.blockOffset + s.length > span->size || refused(*ref)) return false;
+    targets.push_back({*ref, &s});
+  }
+  if (targets.empty()) return false;
+  EditHistory::Gesture step(door_.history(), "Send " + blockLabel(targets.front().ref));
+  Session::Burst burst(session_);
+  EffectEditor& fx = door_.effects();
+  for (const auto& [ref, s] : targets) {
+    const auto data = item.subspan(s->itemFrom, s->length);
+    const int offset = static_cast<int>(s->blockOffset);
+    if (s->via == Via::kBlockTransmit) {
+      door_.writeBytes(ref, offset, data);
+      // The loop back shows the block in every window, as a received block.
+      engine_.transmit.sendBlock(ref, s->blockOffset, data, true);
+      continue;
+    }
+    switch (s->block) {
+      case BlockId::kMfx:
+        fx.StoreMfx(offset, data);
+        fx.SendMfx(offset, data);
+        break;
+      case BlockId::kChorus:
+        fx.StoreChorus(offset, data);
+        fx.SendChorus(offset, data);
+        break;
+      default:
+        fx.StoreReverb(offset, data);
+        fx.SendReverb(offset, data);
+        break;
+    }
+  }
+  // The effect windows show the blocks as they now stand, laid out for their types.
+  for (const auto& [ref, s] : targets) {
+    if (s->via != Via::kEffectSet) continue;
+    fx.blockArrived(ref);
+    session_.views().blockArrived(ref, Refresh::kBlock);
+  }
+  return true;
+}
+
 }  // namespace quillon

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "device/session.h"
+#include "files/library_kinds.h"
 
 namespace quillon {
 
@@ -114,6 +115,15 @@ class CopyPaste {
   // step; the open windows show the pasted block.
   bool copyEffect(BlockId block);
   bool pasteEffect(BlockId block);
+
+  // A librarian's Send: the steps of a send plan (files/library_kinds.h) carry bytes of `item`
+  // into the sound being edited, as one undo step. Block steps go to the edited patch or
+  // rhythm set as one paced burst whose blocks loop back; effect steps go through the effect
+  // set operations in plan order (an MFX type before its parameters). Every step's block is
+  // worked out first, so nothing is sent unless all of it can be: false for an empty plan, a
+  // block the edit mode has no sound for, an area a compare has locked or a part the module
+  // lacks.
+  bool sendLibraryPlan(std::span<const SendStep> plan, std::span<const Byte> item);
 
   // The block of the item being edited (see above); nothing for a block its layout lacks.
   std::optional<BlockRef> editedBlock(Layout layout, BlockId block,

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "device/bulk.h"
+#include "device/names.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/banks/bn_perf.h"
 #include "windows/banks/bn_rhythm.h"
@@ -24,6 +25,7 @@
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
 #include "windows/framework/show_message.h"
+#include "windows/library/library_window.h"
 #include "windows/main/about_box.h"
 #include "windows/main/amain.h"
 #include "windows/main/help_window.h"
@@ -247,6 +249,7 @@ class Shots {
   void performToolShots();
   void performShots();
   void systemShots();
+  void libraryShots();
   Application& app_;
   QString dir_;
   int failures_ = 0;
@@ -462,6 +465,75 @@ void Shots::run() {
   performShots();
   performToolShots();
   systemShots();
+  libraryShots();
+}
+
+// The five librarian windows, each with a new file of a few items: user patches, rhythm tones
+// of the temporary rhythm set, and effect settings under names of their own.
+void Shots::libraryShots() {
+  QTemporaryDir files;
+  Session& session = app_.session;
+  Clipboards& clips = session.clips;
+  const auto named = [](std::vector<Byte> item, const std::string& name) {
+    const auto bytes = nameBytes(name, 80);
+    std::copy(bytes.begin(), bytes.end(), item.begin());
+    return item;
+  };
+  for (const LibraryKindDef& def : libraryKinds()) {
+    const std::string file =
+        files.filePath(QStringLiteral("Favourites.")).toStdString() + std::string(def.extension);
+    LibraryWindow::fileChooser() = [file](const FileDialogSetup&, DialogUse) {
+      return std::optional<std::string>(file);
+    };
+    const auto id = windowByName(def.window);
+    if (!id) continue;
+    app_.host().show(*id);
+    auto* w = dynamic_cast<LibraryWindow*>(app_.host().window(*id));
+    if (w == nullptr) continue;
+    w->entry("mnuNew")->trigger();
+    ClipSlot items;
+    switch (def.kind) {
+      case LibraryKind::kPatch:
+        for (int i = 0; i < 12; ++i)
+          items.push_back(readItem(session.images, ItemKind::kUserPatch, i));
+        break;
+      case LibraryKind::kRhythmTone:
+        for (int key = 15; key < 27; ++key) {
+          items.push_back(readBlock(session.images,
+                                    {ItemKind::kRhythm, kTemporaryIndex, BlockId::kRhythmTone, key},
+                                    0, def.LibItemSize));
+        }
+        break;
+      default: {
+        const BlockId block = def.kind == LibraryKind::kMfx      ? BlockId::kMfx
+                              : def.kind == LibraryKind::kChorus ? BlockId::kChorus
+                                                                 : BlockId::kReverb;
+        app_.clipboard.copyEffect(block);
+        const ClipSlot& copied = def.kind == LibraryKind::kMfx      ? clips.MfxClip
+                                 : def.kind == LibraryKind::kChorus ? clips.ChorusClip
+                                                                    : clips.ReverbClip;
+        if (copied.empty()) break;
+        for (const char* name :
+             {"Warm Stage", "Glassy Top", "Slow Swirl", "Tight Room", "Long Tail"}) {
+          items.push_back(named(copied.front(), name));
+        }
+        break;
+      }
+    }
+    ClipSlot& clip = def.kind == LibraryKind::kPatch        ? clips.PatchClip.whole
+                     : def.kind == LibraryKind::kRhythmTone ? clips.RhythmClip.rhythmTone
+                     : def.kind == LibraryKind::kMfx        ? clips.MfxClip
+                     : def.kind == LibraryKind::kChorus     ? clips.ChorusClip
+                                                            : clips.ReverbClip;
+    clip = items;
+    w->entry("mnuPaste")->trigger();
+    w->entry("mnuSave")->trigger();
+    w->resize(w->width(), 520);
+    settleFor(50);
+    shot(w, def.window.data());
+    app_.host().hide(*id);
+  }
+  LibraryWindow::fileChooser() = {};
 }
 
 // The system windows with the module's system received: a tuning off 440 Hz, GS, a tempo,

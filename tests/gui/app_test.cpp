@@ -42,6 +42,7 @@
 #include "windows/framework/grid_model.h"
 #include "windows/framework/name_box.h"
 #include "windows/framework/show_message.h"
+#include "windows/library/library_window.h"
 #include "windows/main/amain.h"
 #include "windows/main/vpiano.h"
 #include "windows/midi/log_midi.h"
@@ -560,6 +561,66 @@ TEST_F(AppTest, BulkReceiveOfThePatchBankMovesTheBarAndEndsReceived) {
             "INIT PATCH  ");
   dialog.SSCommand2->click();
   EXPECT_FALSE(app->session.BulkDialogOpen);
+}
+
+TEST_F(AppTest, BulkDialogsTickTheLastChoiceAgain) {
+  startApp();
+  for (const bool transmit : {false, true}) {
+    SCOPED_TRACE(transmit ? "transmit" : "receive");
+    std::vector<int> ticked;  // what each opening shows ticked
+    for (int round = 0; round < 2; ++round) {
+      QTimer::singleShot(0, &main(), [&] {
+        auto* d = dynamic_cast<BulkDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        int shown = 0;
+        for (int n = 1; n <= 5; ++n) {
+          if (d->TypeCh[static_cast<std::size_t>(n)]->isChecked()) shown = n;
+        }
+        ticked.push_back(shown);
+        if (shown == 0) d->TypeCh[3]->click();
+        d->SSCommand2->click();  // CANCEL
+      });
+      if (transmit) {
+        main().transmitData();
+      } else {
+        main().receiveData();
+      }
+    }
+    EXPECT_EQ(ticked, (std::vector<int>{0, 3}));
+  }
+}
+
+// The "&Librarians" menu opens the patch librarian; its list of files is written at the exit
+// and read at the next start.
+TEST_F(AppTest, ALibrarysListOfFilesOutlivesTheRun) {
+  startApp();
+  const std::string file = dir.file("Strings.xpl");
+  LibraryWindow::fileChooser() = [&](const FileDialogSetup&, DialogUse) {
+    return std::optional<std::string>(file);
+  };
+  QAction* open = menuAction(QStringLiteral("&Patch Librarian"));
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  auto* lib = dynamic_cast<LibraryWindow*>(app->host().window(WindowId::Lib_Ptch));
+  ASSERT_NE(lib, nullptr);
+  EXPECT_TRUE(lib->isVisible());
+  lib->entry("mnuNew")->trigger();
+  lib->entry("mnuAdd")->trigger();
+  settle();
+  ASSERT_EQ(lib->librarian().items().size(), 1u);
+  lib->entry("mnuSave")->trigger();
+  LibraryWindow::fileChooser() = {};
+  main().close();
+  const auto list = readWholeFile(dir.file("pch_lib.ini"), 1 << 20);
+  ASSERT_TRUE(list.bytes);
+  EXPECT_EQ(std::string(list.bytes->begin(), list.bytes->end()), file + "\r\n");
+  app.reset();
+  startApp();
+  auto* again = dynamic_cast<LibraryWindow*>(app->host().window(WindowId::Lib_Ptch));
+  ASSERT_NE(again, nullptr);
+  app->host().show(WindowId::Lib_Ptch);
+  ASSERT_EQ(again->librarian().items().size(), 1u);
+  EXPECT_EQ(again->librarian().currentPath(), file);
 }
 
 TEST_F(AppTest, LoadAndSaveWindowsHoldTheModuleInputWhileTheFileDialogIsOpen) {

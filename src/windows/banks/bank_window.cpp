@@ -176,6 +176,26 @@ void BankWindow::showRows(int rows) {
   grid_->scrollToTop();
 }
 
+void BankWindow::enableReceive(QMenu* menu, bool user, const char* userWhy, int card) {
+  const QList<QAction*> actions = menu->actions();
+  if (actions.size() < 2) return;
+  menu->setToolTipsVisible(true);
+  actions[0]->setEnabled(user);
+  actions[0]->setToolTip(user ? QString() : QString::fromLatin1(userWhy));
+  actions[1]->setEnabled(card > 0);
+  actions[1]->setData(card);
+  actions[1]->setToolTip(card > 0 ? QString()
+                                  : QStringLiteral("Show a card bank (CD-A to CD-H) first"));
+}
+
+void BankWindow::cardNameArrived(int row) {
+  if (row < 0) {
+    grid_->grid()->refresh();
+  } else if (row < grid_->grid()->rowCount()) {
+    grid_->grid()->refreshRow(row);
+  }
+}
+
 void BankWindow::startRename(int row) {
   if (!userBank() || row < 0 || row >= grid_->grid()->rowCount()) return;
   renameRow_ = row;

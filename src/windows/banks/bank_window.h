@@ -73,6 +73,12 @@ class BankWindow : public QWidget {
   virtual void rename(int row, std::string_view text) = 0;
   // The receive menu's items enabled for what is shown.
   virtual void prepareReceiveMenu(QMenu* menu) = 0;
+  // Sets the receive menu's two entries: the user names (enabled with `user`, else its tool
+  // tip says `userWhy`), and the card names of `card` (1-8; 0 while no card bank is shown).
+  static void enableReceive(QMenu* menu, bool user, const char* userWhy, int card);
+  // A memory card's name arrived (action::CardName) for the bank window showing `card` of
+  // `kind`: `row` is redrawn (every row at the fetch's end).
+  void cardNameArrived(int row);
   // The window's caption on activation.
   virtual QString caption() const = 0;
   virtual void doubleClicked(int /*row*/, int /*column*/) {}

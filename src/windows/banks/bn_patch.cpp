@@ -66,6 +66,10 @@ Bn_PATCH::Bn_PATCH(WindowContext& context, QWidget* parent, WindowId id)
     if (column_ != bank::kUser || category_ || r.index < 0 || r.index >= kBankRows) return;
     grid()->grid()->refreshRow(r.index);
   });
+  // A memory card's names arriving from the module.
+  context.views.onAction<action::CardName>(this, [this](const action::CardName& a) {
+    if (a.kind == 2 && !category_ && column_ == bank::kCardA + a.card - 1) cardNameArrived(a.row);
+  });
   mark(0);
   showBank(bank::kUser);
 }
@@ -199,11 +203,8 @@ void Bn_PATCH::setCategory(int row, int category) {
 void Bn_PATCH::prepareReceiveMenu(QMenu* menu) {
   // The user names in patch mode; a card's names while a card bank is shown.
   const bool card = msb_ == 87 && lsb_ >= 32 && lsb_ <= 39 && !category_;
-  const QList<QAction*> actions = menu->actions();
-  if (actions.size() >= 2) {
-    actions[0]->setEnabled(!card && ctx().session.edit.EditMode == Mode::kPatch);
-    actions[1]->setEnabled(card);
-  }
+  enableReceive(menu, !card && ctx().session.edit.EditMode == Mode::kPatch,
+                "Show the user bank in the patch view first", card ? lsb_ - 31 : 0);
 }
 
 QString Bn_PATCH::caption() const {

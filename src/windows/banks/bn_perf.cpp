@@ -62,6 +62,10 @@ Bn_PERF::Bn_PERF(WindowContext& context, QWidget* parent)
     if (how != Refresh::kBankRow || r.kind != ItemKind::kUserPerformance || bank_ != 0) return;
     grid()->grid()->refreshRow(r.index % 16);
   });
+  // A memory card's names arriving from the module.
+  context.views.onAction<action::CardName>(this, [this](const action::CardName& a) {
+    if (a.kind == 1 && bank_ == a.card + 1) cardNameArrived(a.row < 0 ? -1 : a.row % 16);
+  });
   mark(0);
   showBank(0);
 }
@@ -124,11 +128,7 @@ void Bn_PERF::rename(int row, std::string_view text) {
 void Bn_PERF::prepareReceiveMenu(QMenu* menu) {
   // A card's names while a card is shown, the user names otherwise.
   const bool card = bank_ >= 2;
-  const QList<QAction*> actions = menu->actions();
-  if (actions.size() >= 2) {
-    actions[0]->setEnabled(!card);
-    actions[1]->setEnabled(card);
-  }
+  enableReceive(menu, !card, "Show the user bank first", card ? bank_ - 1 : 0);
 }
 
 QString Bn_PERF::caption() const {

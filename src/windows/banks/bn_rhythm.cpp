@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 
 #include "banks/bank_catalogue.h"
 #include "device/engine.h"
@@ -44,6 +45,12 @@ Bn_RHYTHM::Bn_RHYTHM(WindowContext& context, QWidget* parent, WindowId id)
   context.views.listenAll(this, [this](const BlockRef& r, Refresh how) {
     if (how != Refresh::kBankRow || r.kind != ItemKind::kUserRhythm || !userBank()) return;
     grid()->grid()->refreshRow(r.index);
+  });
+  PBnCom(5)->setEnabled(false);
+  PBnCom(5)->setToolTip(QStringLiteral("Rhythm set files are loaded from the File menu"));
+  // A memory card's names arriving from the module.
+  context.views.onAction<action::CardName>(this, [this](const action::CardName& a) {
+    if (a.kind == 3 && msb_ == 86 && lsb_ == 31 + a.card) cardNameArrived(a.row);
   });
   mark(0);
   showBank(bank::kUser);
@@ -150,11 +157,8 @@ void Bn_RHYTHM::rename(int row, std::string_view text) {
 void Bn_RHYTHM::prepareReceiveMenu(QMenu* menu) {
   // The user names in rhythm mode; a card's names while a card bank is shown.
   const bool card = msb_ == 86 && lsb_ >= 32 && lsb_ <= 39;
-  const QList<QAction*> actions = menu->actions();
-  if (actions.size() >= 2) {
-    actions[0]->setEnabled(!card && ctx().session.edit.EditMode == Mode::kRhythm);
-    actions[1]->setEnabled(card);
-  }
+  enableReceive(menu, !card && ctx().session.edit.EditMode == Mode::kRhythm,
+                "Show the user bank in the rhythm view first", card ? lsb_ - 31 : 0);
 }
 
 QString Bn_RHYTHM::caption() const {

@@ -15,12 +15,15 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include "windows/edit/edit_commands.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
 #include "windows/framework/player_keys.h"
 #include "windows/framework/show_message.h"
+#include "windows/library/library_window.h"
+#include "windows/library/search_window.h"
 #include "windows/main/about_box.h"
 #include "windows/main/help_window.h"
 #include "windows/main/program_context.h"
@@ -132,7 +135,7 @@ void AMAIN::load() {
     }
   };
   rpq_ = new RPQWindow(app_, this);
-  midiMenu_ = new MidiMenu(app_, this);
+  midiMenu_ = new MidiMenu(app_, app_.dataDir, this);
 
   // The module chose a performance while another mode is shown: the performance view.
   app_.views.onAction<action::SwitchToPerformance>(
@@ -169,6 +172,7 @@ void AMAIN::load() {
   loadPerformWindows(app_, host);
   loadPerformTools(app_, host);
   loadSystemWindows(app_, host);
+  loadLibraryWindows(app_, host, app_.dataDir, app_.setReceiving);
   MixerPanel* mixer = loadMixer(app_, host);
   mixerRebuild = [mixer] { mixer->showFace(); };
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels
@@ -229,6 +233,9 @@ void AMAIN::buildMenus() {
         std::pair{QStringLiteral("&Rhythm Tone Librarian"), WindowId::Lib_Rhm}}) {
     item(libs, text, QKeySequence(), [this, w = id] { app_.host.show(w); });
   }
+  libs->addSeparator();
+  item(libs, QStringLiteral("&Find a Sound..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+       [this] { findSound(); });
 
   QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
   item(setup, QStringLiteral("&Expansion Boards"), QKeySequence(), [this] { expansionBoards(); });
@@ -624,12 +631,16 @@ void AMAIN::saveDataFile() {
 void AMAIN::receiveData() {
   app_.session.edit.Populating = false;
   BulkDialog dialog(app_, BulkDialog::Kind::kReceive, this);
+  dialog.setLastChoice(bulkChoice_[0]);
   dialog.exec();
+  bulkChoice_[0] = dialog.lastChoice();
 }
 
 void AMAIN::transmitData() {
   BulkDialog dialog(app_, BulkDialog::Kind::kTransmit, this);
+  dialog.setLastChoice(bulkChoice_[1]);
   dialog.exec();
+  bulkChoice_[1] = dialog.lastChoice();
 }
 
 void AMAIN::expansionBoards() {
@@ -642,6 +653,14 @@ void AMAIN::helpContents() {
   if (help == nullptr) help = new HelpWindow(this);
   help->show();
   help->raise();
+}
+
+void AMAIN::findSound() {
+  if (search_ == nullptr) search_ = new SearchWindow(app_, app_.dataDir, this);
+  QWidget* search = search_;
+  search->show();
+  search->raise();
+  search->activateWindow();
 }
 
 void AMAIN::about() {
@@ -664,6 +683,10 @@ void AMAIN::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
     app_.settings.windows = windowPlaces();  // written with the settings
+    // Each librarian's list of files, top row first, for the next start.
+    for (const std::string& failed : writeLibraryLists(app_.host)) {
+      std::cerr << "Quillon could not write the list of library files " << failed << std::endl;
+    }
     app_.shutdown();
   }
   event->accept();

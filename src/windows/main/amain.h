@@ -97,6 +97,8 @@ class AMAIN final : public QMainWindow {
   void expansionBoards();
   void helpContents();
   void about();
+  // "Find a Sound": the search over the libraries, the user banks and the catalogue.
+  void findSound();
   void openDroppedFiles(const QStringList& paths);
 
   // Rebuilds the mixer for the edit mode (the mixer panel registers it).
@@ -137,7 +139,10 @@ class AMAIN final : public QMainWindow {
   RPQWindow* rpq_ = nullptr;
   MidiMenu* midiMenu_ = nullptr;
   EditCommands* editCommands_ = nullptr;
+  QPointer<QWidget> search_;  // the "Find a Sound" window, once opened
   int view_ = -1;
+  // The bulk receive's and transmit's last choices, ticked again when the dialog opens.
+  std::array<int, 2> bulkChoice_{};
   bool closing_ = false;
   bool toldNoFactorySounds_ = false;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "banks/bank_catalogue.h"
 #include "device/engine.h"
@@ -35,6 +36,8 @@ struct ProgramContext : WindowContext {
   std::function<void(bool on)> setReceiving;
   // The main window closes: the program writes its files and ends.
   std::function<void()> shutdown;
+  // The per-user folder of the program's files (the librarians' lists and new libraries).
+  std::string dataDir;
 };
 
 }  // namespace quillon

@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "files/card_names.h"
 
@@ -13,24 +15,30 @@ class QMenu;
 
 namespace quillon {
 
-struct ProgramContext;
+struct WindowContext;
 
 class MidiMenu final : public QObject {
  public:
-  MidiMenu(ProgramContext& app, QObject* parent);
+  // `dataDir` holds the ExtCards folder the card names are written to.
+  MidiMenu(WindowContext& app, std::string dataDir, QObject* parent);
   ~MidiMenu() override;
 
   QMenu* PTB = nullptr;  // patches
   QMenu* PFB = nullptr;  // performances
   QMenu* RHB = nullptr;  // rhythm sets
 
-  // The card names of the bank window's chosen card (set by the bank windows).
-  std::function<void(CardKind kind)> cardNames;
+  // Fetches the names of a memory card's bank (card 1-8) from the module: the bank windows
+  // show each name as it arrives, and the name file is written at the end. The card entry of
+  // each menu carries the card of the bank window that popped it up (its action's data).
+  void fetchCardNames(CardKind kind, int card);
+  const CardNameFetch& cardFetch() const { return *fetch_; }
 
  private:
   void menu(QMenu*& menu, const char* name, const char* user, const char* card, ItemKind userKind,
             CardKind cardKind);
-  ProgramContext& app_;
+  WindowContext& app_;
+  std::unique_ptr<CardNameFetch> fetch_;
+  int card_ = 1;
 };
 
 }  // namespace quillon

@@ -55,6 +55,9 @@ BulkDialog::BulkDialog(ProgramContext& app, Kind kind, QWidget* parent)
   }
   // All performance data belongs to the performance mode.
   TypeCh[4]->setEnabled(app.session.edit.EditMode == Mode::kPerformance);
+  if (!TypeCh[4]->isEnabled()) {
+    TypeCh[4]->setToolTip(QStringLiteral("In the performance view only"));
+  }
 
   pbar = new QProgressBar(this);
   pbar->setObjectName(QStringLiteral("pbar"));
@@ -156,7 +159,7 @@ void BulkDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   StaText->clear();
   pbar->setValue(0);
-  if (last_ > 0) choose(last_);
+  if (last_ > 0 && TypeCh[static_cast<std::size_t>(last_)]->isEnabled()) choose(last_);
 }
 
 void BulkDialog::follow() {

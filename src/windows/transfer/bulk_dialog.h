@@ -35,6 +35,10 @@ class BulkDialog final : public QDialog {
   int highestProgress() const { return highest_; }
 
   void choose(int n);
+  // The last choice (1-5, 0 none): the dialog ticks it again when shown. The main window keeps
+  // it from one dialog to the next.
+  int lastChoice() const { return last_; }
+  void setLastChoice(int n) { last_ = n >= 1 && n <= 5 ? n : 0; }
   void startPressed();
   void secondPressed();
 

@@ -1,0 +1,713 @@
+#include "windows/library/library_window.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPointer>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "device/engine.h"
+#include "device/identity.h"
+#include "device/requests.h"
+#include "params/copy_paste.h"
+#include "windows/files/data_file_window.h"
+#include "windows/framework/look.h"
+#include "windows/framework/player_keys.h"
+#include "windows/framework/show_message.h"
+#include "windows/framework/window_context.h"
+#include "windows/framework/window_host.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kFirstRhythmNote = 21;  // rhythm key 0 plays note 21 (A0)
+constexpr int kFileNameLength = 128;  // a renamed file's new name, at most
+
+QString qtext(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+WindowId windowOf(LibraryKind kind) {
+  switch (kind) {
+    case LibraryKind::kPatch:
+      return WindowId::Lib_Ptch;
+    case LibraryKind::kRhythmTone:
+      return WindowId::Lib_Rhm;
+    case LibraryKind::kMfx:
+      return WindowId::Lib_MFX;
+    case LibraryKind::kChorus:
+      return WindowId::Lib_Chorus;
+    case LibraryKind::kReverb:
+      break;
+  }
+  return WindowId::Lib_Rev;
+}
+
+// The windows' back colours: patches dark blue, rhythm tones dark teal, effects dark red.
+const char* backColour(LibraryKind kind) {
+  switch (kind) {
+    case LibraryKind::kPatch:
+      return "#101a40";
+    case LibraryKind::kRhythmTone:
+      return "#0c3a3a";
+    default:
+      return "#401010";
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+LibraryNameBox::LibraryNameBox(QWidget* parent) : QLineEdit(parent) {
+  hide();
+}
+
+void LibraryNameBox::open(QRect area, const QString& text, int maxLength) {
+  QString name = text;
+  while (name.endsWith(QLatin1Char(' ')) || name.endsWith(QChar(0))) name.chop(1);
+  setMaxLength(maxLength);
+  setGeometry(area);
+  setText(name);
+  selectAll();
+  show();
+  raise();
+  setFocus();
+}
+
+void LibraryNameBox::end(bool keep) {
+  if (!isVisible()) return;
+  hide();
+  if (keep && finished && row_ >= 0) finished(text());
+  row_ = -1;
+}
+
+void LibraryNameBox::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  end(true);
+}
+
+void LibraryNameBox::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter || event->key() == Qt::Key_Escape) {
+    // The grid under the box takes the keys again.
+    if (QWidget* grid = parentWidget() ? parentWidget()->parentWidget() : nullptr) {
+      grid->setFocus();
+    }
+    end(enter);
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LibraryWindow::FileChooser& LibraryWindow::fileChooser() {
+  static FileChooser chooser;
+  return chooser;
+}
+
+LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::string dataDir,
+                             std::function<void(bool)> setReceiving, QWidget* parent)
+    : QWidget(parent),
+      ctx_(context),
+      kind_(kind),
+      lib_(kind, std::move(dataDir)),
+      setReceiving_(std::move(setReceiving)) {
+  const LibraryKindDef& def = lib_.def();
+  setObjectName(qtext(def.window));
+  setWindowTitle(qtext(def.caption));
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(QString::fromLatin1(backColour(kind))));
+  setPalette(colours);
+  setMinimumWidth(twips(this, 3375));
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* bar = new QMenuBar(this);
+  column->setMenuBar(bar);
+
+  // The file list: number, name, full path, number again.
+  fileGrid_ = new GridView(
+      this, new GridModel(this, 0,
+                          {{[](int r) { return QString::number(r + 1); }, Qt::AlignCenter},
+                           {[this](int r) {
+                             const auto& files = lib_.files();
+                             return r < static_cast<int>(files.size())
+                                        ? QString::fromStdString(libraryFileCaption(
+                                              files[static_cast<std::size_t>(r)]))
+                                        : QString();
+                           }},
+                           {[this](int r) {
+                             const auto& files = lib_.files();
+                             return r < static_cast<int>(files.size())
+                                        ? QString::fromStdString(files[static_cast<std::size_t>(r)])
+                                        : QString();
+                           }},
+                           {[](int r) { return QString::number(r + 1); }, Qt::AlignCenter}}));
+  fileGrid_->setObjectName(QStringLiteral("FileGrid"));
+  fileGrid_->setAccessibleName(QStringLiteral("Library files"));
+  fileGrid_->setColumnWidths({460, 1800, 2400, 0}, 2);
+  fileGrid_->setMinimumHeight(twips(this, 795));
+  fileGrid_->entered = [this](int row, int) {
+    if (!filling_) FileGridLeaveCell(row);
+  };
+  fileGrid_->doubleClicked = [this](int row, int c) {
+    if (c == 1) startRenameFile(row);
+  };
+
+  // The items: number, name, the send picture.
+  libGrid_ = new GridView(
+      this, new GridModel(this, 0,
+                          {{[](int r) { return QString::number(r + 1); }, Qt::AlignCenter},
+                           {[this](int r) {
+                             QString name =
+                                 QString::fromStdString(lib_.itemName(static_cast<std::size_t>(r)));
+                             while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+                             return name;
+                           }},
+                           {[](int) { return QStringLiteral("\u25B6"); }, Qt::AlignCenter}}));
+  libGrid_->setObjectName(QStringLiteral("LibGrid"));
+  libGrid_->setAccessibleName(QStringLiteral("Library items"));
+  libGrid_->setColumnWidths({405, 1800, 460}, 1);
+  // A block of rows can be chosen for copy, cut and delete.
+  libGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  libGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  libGrid_->pressed = [this](int row, int c, Qt::MouseButton button) {
+    if (button == Qt::LeftButton && c == 2) {
+      const QRect cell = libGrid_->cellRect(row, c);
+      sendMenu(row)->popup(libGrid_->viewport()->mapToGlobal(cell.bottomLeft()));
+    } else if (button == Qt::RightButton && c == 1) {
+      editMenu_->popup(QCursor::pos());
+    }
+  };
+  libGrid_->doubleClicked = [this](int row, int c) {
+    if (c == 1) startRenameItem(row);
+  };
+  libGrid_->installEventFilter(this);
+
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName(QStringLiteral("SSBar"));
+  splitter_->setChildrenCollapsible(false);
+  splitter_->addWidget(fileGrid_);
+  splitter_->addWidget(libGrid_);
+  splitter_->setStretchFactor(1, 1);
+  // The file list takes at most three quarters of the window.
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+    QList<int> sizes = splitter_->sizes();
+    const int total = sizes[0] + sizes[1];
+    if (sizes[0] > total * 3 / 4) {
+      sizes[0] = total * 3 / 4;
+      sizes[1] = total - sizes[0];
+      splitter_->setSizes(sizes);
+    }
+  });
+  auto* body = new QVBoxLayout();
+  // The window's colour shows around the grids.
+  const int margin = twips(this, 60);
+  body->setContentsMargins(margin, margin, margin, margin);
+  body->addWidget(splitter_, 1);
+  column->addLayout(body, 1);
+  // The file list starts a few rows high; the items take the rest.
+  splitter_->setSizes({twips(this, 1100), twips(this, 4000)});
+  status_ = new QStatusBar(this);
+  status_->setObjectName(QStringLiteral("StatusBar"));
+  status_->setSizeGripEnabled(false);
+  column->addWidget(status_);
+
+  renFile_ = new LibraryNameBox(fileGrid_->viewport());
+  renFile_->setObjectName(QStringLiteral("RenFile"));
+  renFile_->setAccessibleName(QStringLiteral("File name"));
+  renFile_->finished = [this](const QString& text) {
+    const int row = renFile_->row();
+    const auto& files = lib_.files();
+    if (row < 0 || row >= static_cast<int>(files.size())) return;
+    const std::string old = files[static_cast<std::size_t>(row)];
+    const std::string name = text.toStdString();
+    if (name.empty() || name == " " || qtext(libraryFileCaption(old)) == text) return;
+    if (!lib_.renameFile(static_cast<std::size_t>(row), name)) {
+      ShowMessage("Can't rename " + old + std::string(Session::LineBreak) + "to \"" + name +
+                      "\": the name is taken or can't be a file name here.",
+                  kModal);
+    }
+    showFiles();
+  };
+  renText_ = new LibraryNameBox(libGrid_->viewport());
+  renText_->setObjectName(QStringLiteral("RenText"));
+  renText_->setAccessibleName(QStringLiteral("Item name"));
+  renText_->finished = [this](const QString& text) {
+    const int row = renText_->row();
+    if (row < 0 || !lib_.renameItem(static_cast<std::size_t>(row), text.toStdString())) return;
+    libGrid_->grid()->refreshRow(row);
+    if (lib_.autoSave()) afterSave(lib_.QuickSave());
+  };
+
+  buildMenus(bar);
+  ctx_.playerKeys().attach(this);
+  resize(twips(this, 5200), twips(this, 6000));
+}
+
+QAction* LibraryWindow::entry(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void LibraryWindow::buildMenus(QMenuBar* bar) {
+  auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
+                    auto slot) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    // Also the window's own: its shortcuts work while the window is active.
+    addAction(a);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  fileMenu_ = bar->addMenu(QStringLiteral("&File"));
+  add(fileMenu_, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
+      [this] { createLibrary(); });
+  add(fileMenu_, "mnuLoad", qtext(libraryLoadEntry(kind_)), QKeySequence(Qt::CTRL | Qt::Key_O),
+      [this] { loadLibrary(); });
+  QAction* autoSave = add(fileMenu_, "mnuAutoSave", QStringLiteral("&Auto Save Changes"),
+                          QKeySequence(), [this](bool on) { lib_.setAutoSave(on); });
+  autoSave->setCheckable(true);
+  autoSave->setChecked(false);
+  add(fileMenu_, "mnuSave", qtext(librarySaveEntry(kind_)), QKeySequence(Qt::CTRL | Qt::Key_S),
+      [this] { QuickSave(); });
+  add(fileMenu_, "mnuSaveAs", qtext(librarySaveAsEntry(kind_)), QKeySequence(),
+      [this] { saveLibraryAs(); });
+  add(fileMenu_, "mnuRemove", QStringLiteral("Remove File From Librarian"), QKeySequence(),
+      [this] { RemoveFileClick(); });
+  fileMenu_->addSeparator();
+  add(fileMenu_, "mnuExit", QStringLiteral("&Exit"), QKeySequence(), [this] { close(); });
+  connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
+    QAction* remove = entry("mnuRemove");
+    remove->setEnabled(lib_.currentFileRow().has_value());
+    remove->setToolTip(remove->isEnabled() ? QString()
+                                           : QStringLiteral("Choose a file in the list first"));
+  });
+  fileMenu_->setToolTipsVisible(true);
+
+  editMenu_ = bar->addMenu(QStringLiteral("&Edit"));
+  editMenu_->setToolTipsVisible(true);
+  if (kind_ == LibraryKind::kPatch || kind_ == LibraryKind::kRhythmTone) {
+    add(editMenu_, "mnuAdd",
+        kind_ == LibraryKind::kPatch ? QStringLiteral("&Add Current Patch")
+                                     : QStringLiteral("&Add Current Rhythm Tone"),
+        QKeySequence(Qt::CTRL | Qt::Key_A), [this] { addCurrent(); });
+    editMenu_->addSeparator();
+  }
+  add(editMenu_, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+      [this] { copyItems(); });
+  add(editMenu_, "mnuPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+      [this] { pasteItems(); });
+  add(editMenu_, "mnuCut", QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X),
+      [this] { cutItems(); });
+  add(editMenu_, "mnuDelete", QStringLiteral("&Delete"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+      [this] { deleteItems(); });
+  connect(editMenu_, &QMenu::aboutToShow, this, [this] { prepareEditMenu(); });
+}
+
+void LibraryWindow::prepareEditMenu() {
+  const bool clip = !clipboard().empty();
+  const bool items = !lib_.items().empty();
+  QAction* paste = entry("mnuPaste");
+  paste->setEnabled(clip);
+  paste->setToolTip(clip ? QString() : QStringLiteral("The clipboard holds nothing of this kind"));
+  for (const char* name : {"mnuCopy", "mnuCut", "mnuDelete"}) {
+    QAction* a = entry(name);
+    a->setEnabled(items);
+    a->setToolTip(items ? QString() : QStringLiteral("The library holds no items"));
+  }
+}
+
+ClipSlot& LibraryWindow::clipboard() const {
+  Clipboards& clips = ctx_.session.clips;
+  switch (kind_) {
+    case LibraryKind::kPatch:
+      return clips.PatchClip.whole;
+    case LibraryKind::kRhythmTone:
+      return clips.RhythmClip.rhythmTone;
+    case LibraryKind::kMfx:
+      return clips.MfxClip;
+    case LibraryKind::kChorus:
+      return clips.ChorusClip;
+    case LibraryKind::kReverb:
+      break;
+  }
+  return clips.ReverbClip;
+}
+
+void LibraryWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (opened_) return;  // shown again: it keeps what it showed
+  opened_ = true;
+  showMessages(lib_.open());
+  showFiles();
+  tellRefused();
+}
+
+bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == libGrid_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int row = libGrid_->currentRow();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row >= 0) {
+      // From the keyboard: Enter on the send picture opens the Send menu, on a name renames.
+      if (libGrid_->currentColumn() == 2) {
+        sendMenu(row)->popup(
+            libGrid_->viewport()->mapToGlobal(libGrid_->cellRect(row, 2).bottomLeft()));
+      } else {
+        startRenameItem(row);
+      }
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool LibraryWindow::renaming() const {
+  return renText_->isVisible();
+}
+
+std::optional<std::string> LibraryWindow::chooseFile(const FileDialogSetup& setup, DialogUse use) {
+  // The module's messages wait while the dialog is open.
+  if (setReceiving_) setReceiving_(false);
+  std::optional<std::string> chosen =
+      fileChooser() ? fileChooser()(setup, use) : showFileDialog(this, setup, use);
+  if (setReceiving_) setReceiving_(true);
+  return chosen;
+}
+
+void LibraryWindow::showMessages(const Messages& messages) {
+  for (const std::string& m : messages) ShowMessage(m, kModal);
+}
+
+void LibraryWindow::tellRefused() {
+  if (!lib_.currentRefused()) return;
+  const LibraryKindDef& def = lib_.def();
+  ShowMessage(lib_.currentPath() + std::string(Session::LineBreak) + "is not a " +
+                  std::string(def.caption) + " file: its length is not a whole number of " +
+                  std::to_string(def.LibItemSize) + "-byte items. Nothing was loaded.",
+              kModal);
+}
+
+void LibraryWindow::showFiles() {
+  filling_ = true;
+  fileGrid_->grid()->setRows(static_cast<int>(lib_.files().size()));
+  if (const auto row = lib_.currentFileRow()) {
+    fileGrid_->setCurrentCell(static_cast<int>(*row), 1);
+  } else {
+    fileGrid_->setCurrentCell(-1, -1);
+  }
+  filling_ = false;
+  status_->showMessage(QString::fromStdString(lib_.currentPath()));
+  showItems(lib_.items().empty() ? std::nullopt : std::optional<std::size_t>(0));
+}
+
+void LibraryWindow::showItems(std::optional<std::size_t> current) {
+  renText_->end(false);
+  libGrid_->grid()->setRows(static_cast<int>(lib_.items().size()));
+  if (current && *current < lib_.items().size()) {
+    libGrid_->setCurrentCell(static_cast<int>(*current), 1);
+    libGrid_->scrollTo(libGrid_->grid()->index(static_cast<int>(*current), 1));
+  } else {
+    libGrid_->setCurrentCell(-1, -1);
+  }
+}
+
+void LibraryWindow::FileGridLeaveCell(int row) {
+  if (row < 0) return;
+  renFile_->end(true);
+  setCursor(Qt::WaitCursor);
+  showMessages(lib_.enterFileRow(static_cast<std::size_t>(row)));
+  unsetCursor();
+  showFiles();
+  tellRefused();
+}
+
+void LibraryWindow::createLibrary() {
+  if (renaming()) return;
+  const auto path = chooseFile(lib_.createDialog(), DialogUse::kSave);
+  if (!path) return;
+  showMessages(lib_.createLibrary(*path));
+  showFiles();
+}
+
+void LibraryWindow::loadLibrary() {
+  if (renaming()) return;
+  const auto path = chooseFile(lib_.loadDialog(), DialogUse::kLoad);
+  if (!path) return;
+  showMessages(lib_.loadLibrary(*path));
+  showFiles();
+  tellRefused();
+}
+
+void LibraryWindow::afterSave(const Librarian::Saved& saved) {
+  switch (saved.result) {
+    case Librarian::SaveResult::kSaved:
+      break;
+    case Librarian::SaveResult::kNeedsSaveAs:
+      saveLibraryAs();
+      break;
+    case Librarian::SaveResult::kFailed:
+      ShowMessage("Can't save " + lib_.currentPath() + std::string(Session::LineBreak) + "(" +
+                      saved.error + "). The file on disk is as it was.",
+                  kModal);
+      break;
+  }
+}
+
+void LibraryWindow::QuickSave() {
+  afterSave(lib_.QuickSave());
+}
+
+void LibraryWindow::saveLibraryAs() {
+  if (renaming()) return;
+  const FileDialogSetup setup = lib_.beginSaveAs();
+  status_->showMessage(QString::fromStdString(lib_.currentPath()));
+  const auto path = chooseFile(setup, DialogUse::kSave);
+  if (!path) return;
+  const auto current = currentItemRow();
+  const Librarian::Saved saved = lib_.saveLibraryAs(*path);
+  if (saved.result == Librarian::SaveResult::kFailed) {
+    ShowMessage("Can't save " + *path + std::string(Session::LineBreak) + "(" + saved.error + ")",
+                kModal);
+    return;
+  }
+  showFiles();
+  if (current) showItems(current);
+}
+
+void LibraryWindow::RemoveFileClick() {
+  if (renaming()) return;
+  const auto row = lib_.currentFileRow();
+  if (!row) return;
+  showMessages(lib_.RemoveFileClick(*row));
+  showFiles();
+}
+
+std::optional<std::size_t> LibraryWindow::currentItemRow() const {
+  const int row = libGrid_->currentRow();
+  if (row < 0 || row >= static_cast<int>(lib_.items().size())) return std::nullopt;
+  return static_cast<std::size_t>(row);
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> LibraryWindow::chosenRows() const {
+  const auto current = currentItemRow();
+  if (!current) return std::nullopt;
+  std::size_t first = *current;
+  std::size_t last = *current;
+  for (const QModelIndex& i : libGrid_->selectionModel()->selectedIndexes()) {
+    const auto r = static_cast<std::size_t>(i.row());
+    first = std::min(first, r);
+    last = std::max(last, r);
+  }
+  return std::pair{first, last};
+}
+
+void LibraryWindow::copyItems() {
+  const auto rows = chosenRows();
+  if (renaming() || lib_.items().empty() || !rows) return;
+  clipboard() = lib_.copyItems(rows->first, rows->second);
+}
+
+void LibraryWindow::afterChange(const std::optional<Librarian::Changed>& changed,
+                                bool selectBlock) {
+  if (!changed) return;
+  // Paste with no file current may have proposed one: the status bar shows it.
+  status_->showMessage(QString::fromStdString(lib_.currentPath()));
+  showItems(changed->current);
+  if (selectBlock && changed->last < lib_.items().size()) {
+    const QItemSelection block(libGrid_->grid()->index(static_cast<int>(changed->first), 0),
+                               libGrid_->grid()->index(static_cast<int>(changed->last), 2));
+    libGrid_->selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
+  }
+  if (changed->autoSaved) afterSave(*changed->autoSaved);
+}
+
+void LibraryWindow::pasteItems() {
+  if (renaming() || clipboard().empty()) return;
+  const auto current = currentItemRow();
+  const bool appends = !current || *current + 1 >= lib_.items().size();
+  afterChange(lib_.pasteItems(clipboard(), current), !appends);
+}
+
+void LibraryWindow::deleteItems() {
+  const auto rows = chosenRows();
+  if (renaming() || lib_.items().empty() || !rows) return;
+  afterChange(lib_.deleteItems(rows->first, rows->second, currentItemRow()), false);
+}
+
+void LibraryWindow::cutItems() {
+  copyItems();
+  deleteItems();
+}
+
+void LibraryWindow::addCurrent() {
+  const Session& session = ctx_.session;
+  const EditContext& edit = session.edit;
+  const bool patch = kind_ == LibraryKind::kPatch;
+  if (!patch && kind_ != LibraryKind::kRhythmTone) return;
+  if (session.TransferState != transfer::kNone) {
+    ShowMessage("A transfer with the module is running: add the sound when it has ended.", kModal);
+    return;
+  }
+  const auto item =
+      patch ? editedPatchItem(session.images, edit) : editedRhythmToneItem(session.images, edit);
+  if (!item) {
+    ShowMessage(patch ? "No patch is being edited: choose the patch or performance view first."
+                      : "No rhythm tone is being edited: choose the rhythm or performance view "
+                        "first.",
+                kModal);
+    return;
+  }
+  if (!patch && lib_.currentPath().empty()) {
+    static_cast<void>(lib_.beginSaveAs());  // the proposed name becomes current
+    status_->showMessage(QString::fromStdString(lib_.currentPath()));
+  }
+  clipboard() = {*item};
+  // What the module holds replaces it when it arrives; then it is pasted.
+  const int index = sendTargetIndex(edit);
+  const BlockRef first =
+      patch ? BlockRef{ItemKind::kPatch, index, BlockId::kCommon, 0}
+            : BlockRef{ItemKind::kRhythm, index, BlockId::kRhythmTone, edit.CurRhythmKey};
+  Exchange& exchange = ctx_.engine.exchange;
+  exchange.startOperation(transfer::kLibrarian);
+  if (!exchange.ask(requestForBlock(first))) {
+    exchange.endOperation();
+    // Nothing could be asked (no module): the sound as the editor holds it.
+    pasteItems();
+  }
+}
+
+void LibraryWindow::showItem(const std::string& file, int item) {
+  if (!opened_) show();
+  const auto& files = lib_.files();
+  auto at = std::find(files.begin(), files.end(), file);
+  if (at == files.end()) {
+    showMessages(lib_.loadLibrary(file));
+    showFiles();
+  } else {
+    FileGridLeaveCell(static_cast<int>(at - files.begin()));
+  }
+  if (item >= 0 && item < static_cast<int>(lib_.items().size())) {
+    libGrid_->setCurrentCell(item, 1);
+    libGrid_->scrollTo(libGrid_->grid()->index(item, 1));
+  }
+}
+
+void LibraryWindow::currentArrived() {
+  pasteItems();
+}
+
+void LibraryWindow::startRenameFile(int row) {
+  const auto& files = lib_.files();
+  if (row < 0 || row >= static_cast<int>(files.size())) return;
+  renFile_->setRow(row);
+  renFile_->open(fileGrid_->cellRect(row, 1),
+                 QString::fromStdString(libraryFileCaption(files[static_cast<std::size_t>(row)])),
+                 kFileNameLength);
+}
+
+void LibraryWindow::startRenameItem(int row) {
+  if (row < 0 || row >= static_cast<int>(lib_.items().size())) return;
+  renText_->setRow(row);
+  renText_->open(libGrid_->cellRect(row, 1),
+                 QString::fromStdString(lib_.itemName(static_cast<std::size_t>(row))),
+                 static_cast<int>(lib_.def().LibRenSize));
+}
+
+QMenu* LibraryWindow::sendMenu(int row) {
+  delete sendMenu_;
+  sendMenu_ = new QMenu(QStringLiteral("&Send"), this);
+  sendMenu_->setObjectName(QStringLiteral("SendMenu"));
+  if (row < 0 || row >= static_cast<int>(lib_.items().size())) return sendMenu_;
+  const LibraryItem& item = lib_.items()[static_cast<std::size_t>(row)];
+  const std::string key = noteName(kFirstRhythmNote + ctx_.session.edit.CurRhythmKey);
+  for (const SendMenuEntry& e : quillon::sendMenu(kind_)) {
+    if (!sendEntryShown(e, item)) continue;
+    const QString caption = qtext(sendCaption(e, key));
+    if (e.action != SendAction::kTone) {
+      connect(sendMenu_->addAction(caption), &QAction::triggered, this,
+              [this, row, &e] { send(row, e, 0, 0); });
+      continue;
+    }
+    // "Send Tone": which tone of the item, then into which tone of the edited patch.
+    QMenu* sources = sendMenu_->addMenu(caption);
+    const auto from = sendToneSourceCaptions();
+    const auto to = sendToneTargetCaptions();
+    for (std::size_t f = 0; f < from.size(); ++f) {
+      QMenu* targets = sources->addMenu(qtext(from[f]));
+      for (std::size_t t = 0; t < to.size(); ++t) {
+        connect(targets->addAction(qtext(to[t])), &QAction::triggered, this,
+                [this, row, &e, f, t] { send(row, e, static_cast<int>(f), static_cast<int>(t)); });
+      }
+    }
+  }
+  return sendMenu_;
+}
+
+void LibraryWindow::send(int row, const SendMenuEntry& entry, int toneFrom, int toneTo) {
+  if (row < 0 || row >= static_cast<int>(lib_.items().size())) return;
+  const LibraryItem item = lib_.items()[static_cast<std::size_t>(row)];
+  const auto plan =
+      sendPlan(kind_, entry.action, item, toneFrom, toneTo, ctx_.session.edit.CurRhythmKey);
+  if (!ctx_.clipboard.sendLibraryPlan(plan, item)) {
+    ShowMessage(
+        "Not sent: the sound being edited can't take it now (a part the module lacks, or an "
+        "area a compare holds).",
+        kModal);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void loadLibraryWindows(WindowContext& context, WindowHost& host, const std::string& dataDir,
+                        std::function<void(bool on)> setReceiving) {
+  QPointer<LibraryWindow> patch;
+  QPointer<LibraryWindow> rhythm;
+  for (const LibraryKindDef& def : libraryKinds()) {
+    auto* w = new LibraryWindow(context, def.kind, dataDir, setReceiving);
+    if (!host.registerToolWindow(windowOf(def.kind), w)) {
+      delete w;
+      continue;
+    }
+    if (def.kind == LibraryKind::kPatch) patch = w;
+    if (def.kind == LibraryKind::kRhythmTone) rhythm = w;
+  }
+  // State 89 ended: the patch or rhythm tone the module sent is in the clipboard.
+  context.engine.exchange.hooks.toLibrarian = [patch, rhythm](Layout layout) {
+    LibraryWindow* w = layout == Layout::kRhythm ? rhythm.data() : patch.data();
+    if (w != nullptr) w->currentArrived();
+  };
+}
+
+std::vector<std::string> libraryFiles(const WindowHost& host, LibraryKind kind,
+                                      const std::string& dataDir) {
+  const auto* w = dynamic_cast<const LibraryWindow*>(host.window(windowOf(kind)));
+  if (w != nullptr && w->opened()) return w->librarian().files();
+  Librarian lib(kind, dataDir);
+  static_cast<void>(lib.open());
+  return lib.files();
+}
+
+std::vector<std::string> writeLibraryLists(const WindowHost& host) {
+  std::vector<std::string> failed;
+  for (const LibraryKindDef& def : libraryKinds()) {
+    const auto* w = dynamic_cast<const LibraryWindow*>(host.window(windowOf(def.kind)));
+    if (w == nullptr) continue;
+    if (const WriteResult r = w->writeFileList(); !r.ok) {
+      failed.push_back(std::string(def.listFile) + " (" + r.error + ")");
+    }
+  }
+  return failed;
+}
+
+}  // namespace quillon
