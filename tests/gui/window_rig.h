@@ -18,6 +18,7 @@
 #include "params/copy_paste.h"
 #include "params/param_editor.h"
 #include "tests/support/rig.h"
+#include "windows/effects/effect_windows.h"
 #include "windows/framework/player_keys.h"
 #include "windows/framework/qt_views.h"
 #include "windows/framework/window_context.h"
@@ -60,6 +61,10 @@ struct WindowRig {
     loadRhythmWindows(context, host);
     loadPerformWindows(context, host);
     loadSystemWindows(context, host);
+    loadEffectWindows(context, host, [this] {
+      ++presetReads;
+      return parsePresetMfx(buildPresetMfx(MfxCatalogue::builtIn()));
+    });
     frame.show();
   }
   ~WindowRig() {
@@ -132,6 +137,8 @@ struct WindowRig {
   WindowContext context{session, engine, params, views, player, keys, catalogue, host, clipboard};
   QWidget frame;
   QWidget owner;
+  // How often the MFX window read its defaults.
+  int presetReads = 0;
 };
 
 }  // namespace quillon::test

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "windows/edit/edit_commands.h"
+#include "windows/effects/effect_windows.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
 #include "windows/framework/player_keys.h"
@@ -169,6 +170,10 @@ void AMAIN::load() {
   loadPerformWindows(app_, host);
   loadPerformTools(app_, host);
   loadSystemWindows(app_, host);
+  // The MFX window reads the types' defaults from presetmfx.dat beside the program.
+  loadEffectWindows(app_, host, [] {
+    return readPresetMfx(QCoreApplication::applicationDirPath().toStdString());
+  });
   MixerPanel* mixer = loadMixer(app_, host);
   mixerRebuild = [mixer] { mixer->showFace(); };
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels
