@@ -364,6 +364,28 @@ TEST_F(PerformanceEffectWindows, CaptionsFollowTheSourceOfTheEffect) {
   EXPECT_EQ(open<H_FXMix>(W::H_FXMix)->windowTitle(), QStringLiteral("Effect Level Mix"));
 }
 
+TEST_F(PerformanceEffectWindows, OpenWindowsFollowTheSourcesAndTheSlotThePerformanceChooses) {
+  rig.host.show(W::D_Perform);
+  auto* mfx = open<H_MFX>(W::H_MFX);
+  auto* reverb = open<H_Revb>(W::H_Revb);
+  EXPECT_EQ(mfx->windowTitle(), QStringLiteral("MFX-Performance Source"));
+  const BlockRef common = ParamEditor::perfBlock(BlockId::kCommon);
+  // The module sets MFX A's source to part 4 and the reverb's to part 2.
+  rig.receive(common, 48, {4});
+  rig.receive(common, 52, {2});
+  rig.settle();
+  EXPECT_EQ(mfx->windowTitle(), QStringLiteral("MFX-Part 4 Source"));
+  EXPECT_EQ(reverb->windowTitle(), QStringLiteral("Reverb-Part 2"));
+  // The MFX shows part 4's sound's block now.
+  EXPECT_EQ(mfx->FXList()->currentRow(), rig.moduleBytes(edited(BlockId::kMfx), 0, 1)[0]);
+  // MFX C chosen in the performance panel while the window is open.
+  rig.receive(common, 50, {7});
+  auto* perform = rig.window<D_Perform>(W::D_Perform);
+  perform->clickValue(BlockId::kCommon, 50, QPoint());
+  rig.settle();
+  EXPECT_EQ(mfx->windowTitle(), QStringLiteral("MFX-Part 7 Source"));
+}
+
 TEST_F(PerformanceEffectWindows, ThePerformancePanelOpensTheMfxOfItsSlotAndTheEffectLevelMix) {
   auto* perform = rig.window<D_Perform>(W::D_Perform);
   ASSERT_NE(perform, nullptr);

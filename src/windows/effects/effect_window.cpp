@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -125,9 +126,29 @@ EffectWindow::EffectWindow(WindowContext& context, EffectWindowSpec spec, QWidge
   column->addLayout(body_);
   column->addStretch(1);
   ctx_.playerKeys().attach(this);
+  // The sources of MFX A to C, the chorus and the reverb (performance common 48-52).
+  auto* sources = new QWidget(this);
+  sources->hide();
+  for (int offset = 48; offset <= 52; ++offset) {
+    ctx_.views.bind(ParamEditor::perfBlock(BlockId::kCommon), static_cast<std::size_t>(offset),
+                    sources, [this](int, std::string_view, bool) { followSources(); });
+  }
 }
 
 EffectWindow::~EffectWindow() = default;
+
+std::array<std::optional<BlockRef>, 3> EffectWindow::shownBlocks() const {
+  return {fx().blockBeingEdited(BlockId::kMfx), fx().blockBeingEdited(BlockId::kChorus),
+          fx().blockBeingEdited(BlockId::kReverb)};
+}
+
+void EffectWindow::followSources() {
+  if (!isVisible() || ctx_.session.edit.EditMode != Mode::kPerformance) return;
+  // After the set operation that showed the source has finished.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && shownBlocks() != filled_) Set_Form();
+  });
+}
 
 EffectEditor& EffectWindow::fx() const {
   return ctx_.params.effects();
@@ -275,6 +296,7 @@ void EffectWindow::fillValues() {
 void EffectWindow::Set_Form() {
   const std::string caption = fx().caption(spec_.id);
   setWindowTitle(caption.empty() ? spec_.title : QString::fromStdString(caption));
+  filled_ = shownBlocks();
   bindAll();
   {
     ParamEditor::Populate populating(ctx_.session);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -128,6 +129,10 @@ class EffectWindow : public QWidget {
   void deactivate();
   void enableLibrary();
   void bindAll();
+  // In performance mode the window follows the sources and the MFX slot the performance
+  // chooses: a source shown anew that changes a block the window shows fills it again.
+  void followSources();
+  std::array<std::optional<BlockRef>, 3> shownBlocks() const;
 
   WindowContext& ctx_;
   EffectWindowSpec spec_;
@@ -145,6 +150,7 @@ class EffectWindow : public QWidget {
     QtViews::Setter setter;
   };
   std::vector<Bound> bound_;
+  std::array<std::optional<BlockRef>, 3> filled_{};
   bool active_ = false;
 };
 
