@@ -61,7 +61,10 @@ EffectWindow::EffectWindow(WindowContext& context, EffectWindowSpec spec, QWidge
   setObjectName(qtext(windowName(spec_.id)));
   setWindowTitle(spec_.title);
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("EffectWindow#%1, QWidget#%1 { background-color: %2; }")
+  // The window's own colour; the row and panel groups let it show through.
+  setStyleSheet(QStringLiteral("#%1 { background-color: %2; } "
+                               "quillon--SlotRows, quillon--RoutingPanels, QWidget#Rows, "
+                               "QWidget#Panels, QSlider { background: transparent; }")
                     .arg(objectName(), spec_.background));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(twips(this, 90), twips(this, 60), twips(this, 90), twips(this, 90));

@@ -81,7 +81,7 @@ H_FXMix::H_FXMix(WindowContext& context, QWidget* parent)
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QLabel(QString::fromLatin1(kEffects[i]), this);
     panel->setObjectName(QStringLiteral("ChA%1").arg(i));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setStyleSheet(QStringLiteral("border: 1px solid #b08080; padding: 2px;"));
     panel->setAlignment(Qt::AlignCenter);
     panel->setMinimumWidth(twips(this, 1100));
     effects->addWidget(panel);

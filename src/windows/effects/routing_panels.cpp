@@ -21,6 +21,7 @@ QString colourSheet(QColor c) {
 RoutingPanels::RoutingPanels(const QStringList& captions, const QString& prefix, QColor dim,
                              QColor bright, QWidget* parent)
     : QWidget(parent), dim_(dim), bright_(bright) {
+  setObjectName(QStringLiteral("Panels"));
   auto* column = new QVBoxLayout(this);
   // Room on the left for the line.
   column->setContentsMargins(twips(this, 300), 0, 0, 0);

@@ -21,6 +21,7 @@ constexpr int kGridColumns = 4;
 SlotRows::SlotRows(QtViews& views, int count, std::function<std::array<QString, 3>(int row)> names,
                    QWidget* parent)
     : QWidget(parent), views_(views) {
+  setObjectName(QStringLiteral("Rows"));
   grid_ = new QGridLayout(this);
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setHorizontalSpacing(twips(this, 90));
@@ -86,7 +87,8 @@ void SlotRows::relay(const std::vector<SlotPlace>& places,
   while (headingLabels_.size() < headings.size()) {
     auto* h = new QLabel(this);
     h->setObjectName(QStringLiteral("Heading%1").arg(headingLabels_.size()));
-    setLook(h, "heading");
+    // A group's caption stands out from the rows under it.
+    h->setStyleSheet(QStringLiteral("color: #ffff80; font-weight: bold;"));
     headingLabels_.push_back(h);
   }
   for (std::size_t i = 0; i < headingLabels_.size(); ++i) {
