@@ -346,6 +346,34 @@ TEST_F(EffectWindows, TheEffectSummaryOfThePatchPanelOpensTheEffectLevelMix) {
   EXPECT_EQ(window->slider(4)->value(), rig.moduleBytes(edited(BlockId::kReverb), 1, 1)[0]);
 }
 
+TEST_F(EffectWindows, EveryControlHasANameAndTheKeyboardReachesIt) {
+  for (WindowId id : {W::H_MFX, W::H_Chorus, W::H_Revb, W::H_FXMix}) {
+    auto* w = open<EffectWindow>(id);
+    SCOPED_TRACE(w->objectName().toStdString());
+    std::vector<QWidget*> controls;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+      if (!c->isVisibleTo(w)) continue;
+      const auto* label = dynamic_cast<ClickLabel*>(c);
+      if (qobject_cast<QSlider*>(c) || qobject_cast<QPushButton*>(c) ||
+          qobject_cast<QListWidget*>(c) || dynamic_cast<OnOffPicture*>(c) != nullptr ||
+          (label != nullptr && label->clicked)) {
+        controls.push_back(c);
+      }
+    }
+    EXPECT_FALSE(controls.empty());
+    for (QWidget* c : controls) {
+      EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+      EXPECT_NE(c->focusPolicy() & Qt::TabFocus, 0) << c->objectName().toStdString();
+    }
+  }
+  // The keys of the Edit menu: Ctrl+C in the chorus window copies its chorus.
+  auto* chorus = open<H_Chorus>(W::H_Chorus);
+  chorus->CHLs()->setFocus();
+  QTest::keyClick(chorus->CHLs(), Qt::Key_C, Qt::ControlModifier);
+  rig.settle();
+  EXPECT_FALSE(rig.session.clips.ChorusClip.empty());
+}
+
 class PerformanceEffectWindows : public EffectWindows {
  protected:
   PerformanceEffectWindows() : EffectWindows(Mode::kPerformance) {}
