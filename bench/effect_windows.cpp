@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     }
   };
   std::vector<double> times;
+  std::vector<double> relaid;  // the click handled: laid out, filled and sent, not yet drawn
   int wrong = 0;
   for (int round = 0; round < 3; ++round) {
     for (int t = 1; t < kMfxTypeCount; ++t) {
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       const auto start = std::chrono::steady_clock::now();
       click(t);
+      relaid.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
       mfx->repaint();
       QApplication::processEvents();
       times.push_back(
@@ -81,6 +85,11 @@ int main(int argc, char** argv) {
       "90th %.2f ms, worst %.2f ms (%zu changes, %zu data sets, %d not chosen)\n",
       times[times.size() / 2], times[times.size() * 9 / 10], times.back(), times.size(),
       port.messages, wrong);
+  std::sort(relaid.begin(), relaid.end());
+  std::printf(
+      "  of which the click's handling (layout, defaults stored, sent and shown): median "
+      "%.2f ms, worst %.2f ms\n",
+      relaid[relaid.size() / 2], relaid.back());
   std::printf("target: under 30 ms\n");
   app.session.setOutput(&app.paced);
   main.close();

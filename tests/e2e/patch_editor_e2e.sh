@@ -5,7 +5,7 @@
 # key's level in the rhythm tone parameters window ("rhythm"), or chooses a performance, a patch
 # for part 3, moves part 3's level and drags its upper key ("perform"), then reads the block
 # back from the module; or ("effects") chooses "17 STEREO DELAY" in the MFX window and moves its
-# feedback, then reads the whole MFX block back;
+# feedback, then reads the whole MFX block back, and moves EQ 3's high gain in the system window;
 # xv-module's own log must show the data set stored at the edited address.
 #   patch_editor_e2e.sh <xv-module> <patch_editor_e2e> [patch|rhythm|perform|effects]
 set -euo pipefail

@@ -5,7 +5,8 @@
 // tone parameters window. "perform": a performance chosen in its bank window, a patch for part
 // 3 from the part's patch selector, part 3's level moved and its upper key dragged in the
 // keyboard zones window. "effects": "17 STEREO DELAY" chosen in the MFX window of the temporary
-// patch and its feedback moved; the whole MFX block must come back as the program holds it.
+// patch and its feedback moved; the whole MFX block must come back as the program holds it;
+// then EQ 3's high gain moved in the system window.
 // Then the module is asked for the block, and the bytes it answers must be the new values.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -242,11 +243,33 @@ int main(int argc, char** argv) {
           waitFor([&] { return readBlock(app.session.images, edited, 0, 1).front() != 0; }, 2000);
     }
     const auto held = readBlock(app.session.images, edited, 0, kMfxBlockSize);
-    main.close();
     if (!back) return fail("the module did not answer the request for the MFX block");
     std::cout << "the module's MFX type " << int{held[0]} << ", feedback "
               << decodeEffectValue(std::span<const Byte, 4>(held.data() + offset, 4)) << std::endl;
-    return held == effectBlock ? 0 : fail("the module's MFX block differs from the program's");
+    if (held != effectBlock) return fail("the module's MFX block differs from the program's");
+    // The system window: EQ 3's high gain (system EQ offset 12), read back the same way.
+    main.viewSwitch(0);
+    auto* system = dynamic_cast<EditorWindow*>(app.host().window(WindowId::A_SYS));
+    if (system == nullptr || !idle()) return fail("no system window");
+    const BoundRow* gain = system->row(BlockId::kSystemEq, 12);
+    if (gain == nullptr || gain->slider == nullptr) return fail("no EQ 3 high gain slider");
+    const int set = gain->slider->value() == 20 ? 10 : 20;
+    gain->slider->setValue(set);
+    if (!idle()) return fail("EQ 3's high gain did not leave");
+    const BlockRef eq{ItemKind::kSystem, 0, BlockId::kSystemEq, 0};
+    writeBlock(app.session.images, eq, 12, std::vector<Byte>{static_cast<Byte>(set + 1)});
+    // The system data asked again as "&Get System Data" asks it: setup, common, then EQ.
+    bool eqBack = false;
+    for (int ask = 0; ask < 5 && !eqBack; ++ask) {
+      app.engine.system.requestSystemData();
+      eqBack = waitFor([&] { return app.params.valueAt(eq, 12) != set + 1; }, 3000);
+    }
+    const int eqHeld = app.params.valueAt(eq, 12);
+    main.close();
+    std::cout << "EQ 3's high gain set to " << set << ", the module answers " << eqHeld
+              << std::endl;
+    if (!eqBack) return fail("the module did not answer the request for the system EQ");
+    return eqHeld == set ? 0 : fail("the module does not hold EQ 3's high gain");
   }
 
   // The module's memory, read back: the image forgets the value (a third value stands in its

@@ -59,6 +59,8 @@ SlotRows::SlotRows(QtViews& views, int count, std::function<std::array<QString, 
 
 void SlotRows::relay(const std::vector<SlotPlace>& places,
                      const std::vector<SlotHeading>& headings) {
+  // Drawn once, when the rows are all in their new places.
+  setUpdatesEnabled(false);
   // Every widget leaves the grid; the rows that show come back at their places.
   while (QLayoutItem* item = grid_->takeAt(0)) delete item;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -106,6 +108,7 @@ void SlotRows::relay(const std::vector<SlotPlace>& places,
     if (c + 1 < columns) grid_->setColumnMinimumWidth(c * kGridColumns + 3, twips(this, 150));
   }
   rebind(places);
+  setUpdatesEnabled(true);
 }
 
 void SlotRows::rebind(const std::vector<SlotPlace>& places) {
