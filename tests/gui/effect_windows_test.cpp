@@ -42,7 +42,7 @@ std::vector<Byte> bytesOf(std::span<const Byte> s) {
 
 class EffectWindows : public ::testing::Test {
  protected:
-  explicit EffectWindows(Mode mode = Mode::kPatch) : rig(mode) {}
+  explicit EffectWindows(Mode mode = Mode::kPatch) : rig(mode) { rig.loadEffects(); }
   EffectEditor& fx() { return rig.params.effects(); }
   BlockRef edited(BlockId block) { return *fx().blockBeingEdited(block); }
   DataSet dataSet(BlockId block, int offset, std::vector<Byte> data) {

@@ -61,16 +61,21 @@ struct WindowRig {
     loadRhythmWindows(context, host);
     loadPerformWindows(context, host);
     loadSystemWindows(context, host);
-    loadEffectWindows(context, host, [this] {
-      ++presetReads;
-      return parsePresetMfx(buildPresetMfx(MfxCatalogue::builtIn()));
-    });
     frame.show();
   }
   ~WindowRig() {
     params.setCatalogue(nullptr);
     // The windows go before the pieces they hold on to.
     for (WindowId id : allWindows()) delete host.window(id);
+  }
+
+  // The effect windows, for the tests that use them; the MFX window's defaults are the ones
+  // the program ships, counted as they are read.
+  void loadEffects() {
+    loadEffectWindows(context, host, [this] {
+      ++presetReads;
+      return parsePresetMfx(buildPresetMfx(MfxCatalogue::builtIn()));
+    });
   }
 
   // Until every answer has arrived and nothing waits to leave. A window that becomes active
