@@ -16,6 +16,12 @@ qt_add_library(quillon_app STATIC
   windows/edit/check_window.cpp
   windows/edit/edit_commands.cpp
   windows/edit/history_window.cpp
+  windows/effects/effect_window.cpp
+  windows/effects/effect_windows.cpp
+  windows/effects/h_chorus_revb.cpp
+  windows/effects/h_fxmix.cpp
+  windows/effects/h_mfx.cpp
+  windows/effects/routing_panels.cpp
   windows/files/data_file_window.cpp
   windows/framework/accessibility.cpp
   windows/framework/audition.cpp
@@ -36,6 +42,7 @@ qt_add_library(quillon_app STATIC
   windows/framework/qt_views.cpp
   windows/framework/range_markers.cpp
   windows/framework/show_message.cpp
+  windows/framework/slot_rows.cpp
   windows/framework/window_host.cpp
   windows/library/library_window.cpp
   windows/library/search_window.cpp

@@ -20,6 +20,8 @@
 #include "files/data_dir.h"
 #include "files/image_files.h"
 #include "midi/midi_systems.h"
+#include "params/effect_editor.h"
+#include "params/mfx_catalogue.h"
 #include "windows/framework/player_keys.h"
 #include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
@@ -253,6 +255,12 @@ bool Application::start() {
     module.setFactoryNames(catalogue.get());
     // The parts' sounds are named from it.
     params.setCatalogue(catalogue.get());
+  });
+  skipErrors([&] {
+    // The user's corrections of the MFX catalogue, read over the built-in one.
+    std::vector<CatalogueProblem> problems;
+    params.effects().setCatalogue(loadMfxCatalogue(dataDir_, problems));
+    if (!problems.empty()) startProblems_.push_back(catalogueProblemsText(problems));
   });
   skipErrors([&] {
     const VirtualModuleLoad load = loadVirtualModule(module, dataDir_);

@@ -487,6 +487,26 @@ MfxCatalogue loadMfxCatalogue(const std::filesystem::path& dataDir,
   return catalogue;
 }
 
+std::string catalogueProblemsText(std::span<const CatalogueProblem> problems, std::size_t shown) {
+  if (problems.empty()) return {};
+  std::string text = "Some MFX catalogue corrections were not taken (the built-in rows stay):";
+  std::string source;
+  for (std::size_t i = 0; i < problems.size() && i < shown; ++i) {
+    const CatalogueProblem& p = problems[i];
+    if (p.source != source) {
+      source = p.source;
+      text += "\r\n" + source;
+    }
+    text += "\r\n  ";
+    if (p.line > 0) text += "line " + std::to_string(p.line) + ": ";
+    text += p.text;
+  }
+  if (problems.size() > shown) {
+    text += "\r\n  and " + std::to_string(problems.size() - shown) + " more";
+  }
+  return text;
+}
+
 std::string mfxParamText(const MfxCatalogue& catalogue, int t, int p, int v) {
   const MfxParam* q = catalogue.param(t, p);
   return q ? ruleText(q->rule, v) : std::string();

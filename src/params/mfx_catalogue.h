@@ -110,6 +110,12 @@ class MfxCatalogue {
 MfxCatalogue loadMfxCatalogue(const std::filesystem::path& dataDir,
                               std::vector<CatalogueProblem>& problems);
 
+// The problems of the catalogue corrections as one message for the user: what was read, then a
+// line per problem ("line 7: ...") up to `shown` of them, then how many more. Empty when there
+// are none.
+std::string catalogueProblemsText(std::span<const CatalogueProblem> problems,
+                                  std::size_t shown = 12);
+
 // The text of MFX parameter p's value under type t; empty for a parameter the catalogue
 // lacks (its bytes are stored and sent all the same).
 std::string mfxParamText(const MfxCatalogue& catalogue, int t, int p, int v);

@@ -15,6 +15,10 @@
 #include "app/application.h"
 #include "device/bulk.h"
 #include "device/names.h"
+#include "device/image.h"
+#include "params/effect_block.h"
+#include "params/effect_editor.h"
+#include "params/mfx_catalogue.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/banks/bn_perf.h"
 #include "windows/banks/bn_rhythm.h"
@@ -250,6 +254,7 @@ class Shots {
   void performShots();
   void systemShots();
   void libraryShots();
+  void effectShots();
   Application& app_;
   QString dir_;
   int failures_ = 0;
@@ -466,6 +471,7 @@ void Shots::run() {
   performToolShots();
   systemShots();
   libraryShots();
+  effectShots();
 }
 
 // The five librarian windows, each with a new file of a few items: user patches, rhythm tones
@@ -534,6 +540,60 @@ void Shots::libraryShots() {
     app_.host().hide(*id);
   }
   LibraryWindow::fileChooser() = {};
+}
+
+// The effect windows on the temporary patch, with the module's effect blocks received: the MFX
+// window for a verified type ("17 STEREO DELAY") and an unverified one, the chorus window for
+// "DELAY", the reverb window for "SRV HALL" and "REVERB", and the effect level mix.
+void Shots::effectShots() {
+  AMAIN* m = app_.mainWindow();
+  WindowHost& host = app_.host();
+  Images& memory = app_.module.memory();
+  EffectEditor& fx = app_.params.effects();
+  m->viewSwitch(2);
+  waitIdle();
+  const auto mfx = fx.blockBeingEdited(BlockId::kMfx);
+  const auto chorus = fx.blockBeingEdited(BlockId::kChorus);
+  const auto reverb = fx.blockBeingEdited(BlockId::kReverb);
+  if (!mfx || !chorus || !reverb) return;
+  std::vector<Byte> mfxBlock = {17, 100, 30, 45, 2, 1, 90, 96, 40, 0, 64, 0, 64, 1, 2, 0, 0};
+  const auto defaults = MfxCatalogue::builtIn().defaults(17);
+  mfxBlock.insert(mfxBlock.end(), defaults.begin(), defaults.end());
+  writeBlock(memory, *mfx, 0, mfxBlock);
+  std::vector<Byte> chorusBlock = {2, 90, 1, 2};
+  for (int v : {1015, 1012, 1012, 39, 17, 127, 127, 104, 0, 0, 0, 0}) {
+    const auto b = encodeEffectValue(v);
+    chorusBlock.insert(chorusBlock.end(), b.begin(), b.end());
+  }
+  writeBlock(memory, *chorus, 0, chorusBlock);
+  std::vector<Byte> reverbBlock = {3, 100, 3};
+  for (int v : {40, 90, 5, 15, 100, 64, 7, 30, 3, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) {
+    const auto b = encodeEffectValue(v);
+    reverbBlock.insert(reverbBlock.end(), b.begin(), b.end());
+  }
+  writeBlock(memory, *reverb, 0, reverbBlock);
+  host.show(WindowId::H_MFX);
+  waitIdle();
+  shot(host.window(WindowId::H_MFX), "H_MFX-verified");
+  fx.chooseMfxType(43);  // "43 FORMANT FILTER", not checked against the maker's list
+  waitIdle();
+  shot(host.window(WindowId::H_MFX), "H_MFX-unverified");
+  host.hide(WindowId::H_MFX);
+  host.show(WindowId::H_Chorus);
+  waitIdle();
+  shot(host.window(WindowId::H_Chorus), "H_Chorus");
+  host.hide(WindowId::H_Chorus);
+  host.show(WindowId::H_Revb);
+  waitIdle();
+  shot(host.window(WindowId::H_Revb), "H_Revb");
+  fx.chooseReverbType(1);
+  waitIdle();
+  shot(host.window(WindowId::H_Revb), "H_Revb-reverb");
+  host.hide(WindowId::H_Revb);
+  host.show(WindowId::H_FXMix);
+  waitIdle();
+  shot(host.window(WindowId::H_FXMix), "H_FXMix");
+  host.hide(WindowId::H_FXMix);
 }
 
 // The system windows with the module's system received: a tuning off 440 Hz, GS, a tempo,

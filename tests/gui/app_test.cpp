@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "app/application.h"
 #include "app/signals.h"
@@ -33,6 +34,8 @@
 #include "emulator/virtual_module_file.h"
 #include "files/file_io.h"
 #include "files/image_files.h"
+#include "params/effect_editor.h"
+#include "params/mfx_catalogue.h"
 #include "tests/files/test_files.h"
 #include "tests/support/rig.h"
 #include "tests/support/temp_dir.h"
@@ -788,6 +791,8 @@ TEST_F(AppTest, FilesThatCouldNotBeLoadedAreSaidAndKept) {
   test::writeFile(dir.file("userxv5.dat"), mine);
   test::writeFile(dir.file("userxv5.dat.bak"), lastGood);
   test::writeFile(dir.file(kVirtualModuleFile), test::pattern(1234, 43));
+  // Catalogue corrections whose header lacks columns: the built-in catalogue stays.
+  { std::ofstream(dir.file(std::string(kMfxCatalogueFile))) << "type\tp\tlabel\n24\t2\tX\n"; }
   const auto before = streamedMessages().size();
   startApp(dir.file("missing.xvt"));
   std::vector<std::string> said(streamedMessages().begin() + static_cast<std::ptrdiff_t>(before),
@@ -799,6 +804,8 @@ TEST_F(AppTest, FilesThatCouldNotBeLoadedAreSaidAndKept) {
   EXPECT_TRUE(saidOnce("File: " + dir.file("userxv5.dat"), "is 5000 bytes long")) << said.size();
   EXPECT_TRUE(saidOnce("File: " + dir.file(kVirtualModuleFile), "is 1234 bytes long"));
   EXPECT_TRUE(saidOnce("File not Loaded", dir.file("missing.xvt")));
+  EXPECT_TRUE(saidOnce("MFX catalogue corrections", dir.file(std::string(kMfxCatalogueFile))));
+  EXPECT_EQ(app->params.effects().catalogue().param(24, 2)->label, "Time");
   EXPECT_FALSE(std::filesystem::exists(dir.file(kVirtualModuleFile)));  // kept aside already
 
   main().close();

@@ -4,10 +4,13 @@
 // rhythm set chosen in the rhythm bank window and received, a key's level moved in the rhythm
 // tone parameters window. "perform": a performance chosen in its bank window, a patch for part
 // 3 from the part's patch selector, part 3's level moved and its upper key dragged in the
-// keyboard zones window. Then the module is asked for the block, and the bytes it answers must
-// be the new values.
+// keyboard zones window. "effects": "17 STEREO DELAY" chosen in the MFX window of the temporary
+// patch and its feedback moved; the whole MFX block must come back as the program holds it;
+// then EQ 3's high gain moved in the system window.
+// Then the module is asked for the block, and the bytes it answers must be the new values.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,13 +23,17 @@
 #include "device/image.h"
 #include "device/memory_map.h"
 #include "device/requests.h"
+#include "params/effect_block.h"
+#include "params/effect_editor.h"
 #include "tests/gui/e2e_driver.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/banks/bn_perf.h"
 #include "windows/banks/bn_rhythm.h"
+#include "windows/effects/h_mfx.h"
 #include "windows/framework/controls.h"
 #include "windows/framework/range_markers.h"
 #include "windows/framework/show_message.h"
+#include "windows/framework/slot_rows.h"
 #include "windows/main/amain.h"
 #include "windows/patch/f_patch.h"
 #include "windows/patch/patch_tools.h"
@@ -95,7 +102,33 @@ int main(int argc, char** argv) {
   std::vector<Byte> sound;
   // The upper key a performance edit dragged part 3's zone to (-1: none), checked at the end.
   int upperKey = -1;
-  if (mode == "perform") {
+  // An effect edit: the whole block the module must hold, and the bytes the edit sent.
+  std::vector<Byte> effectBlock;
+  int editBytes = 1;
+  if (mode == "effects") {
+    main.viewSwitch(2);
+    if (!idle()) return fail("the patch view's requests got no answer");
+    app.host().show(WindowId::H_MFX);
+    auto* mfx = dynamic_cast<H_MFX*>(app.host().window(WindowId::H_MFX));
+    if (mfx == nullptr || !idle()) return fail("no MFX window");
+    // "17 STEREO DELAY" from the type list, as a click chooses it.
+    QListWidget* list = mfx->FXList();
+    if (list->currentRow() == 17) list->setCurrentRow(0);
+    list->setCurrentRow(17);
+    if (!idle()) return fail("the type change did not leave");
+    std::cout << "chose " << mfx->MFXType()->text().toStdString() << std::endl;
+    // Its feedback (parameter 5) in the row that shows it.
+    const MfxParam* feedback = app.params.effects().catalogue().param(17, 5);
+    if (feedback == nullptr) return fail("no feedback parameter");
+    QSlider* slider = mfx->rows()->row(feedback->slot).slider;
+    edited = *app.params.effects().blockBeingEdited(BlockId::kMfx);
+    offset = static_cast<int>(mfxParamOffset(5));
+    value = slider->value() == 80 ? 20 : 80;
+    slider->setValue(value);
+    editBytes = 4;
+    if (!idle()) return fail("the feedback did not leave");
+    effectBlock = readBlock(app.session.images, edited, 0, kMfxBlockSize);
+  } else if (mode == "perform") {
     main.viewSwitch(1);
     if (!idle()) return fail("the performance view's requests got no answer");
     // User performance 2: the module is told, and "Auto Dp" receives the temporary
@@ -197,8 +230,47 @@ int main(int argc, char** argv) {
   const int old = (value + 128 - 37) % 128;
   if (!idle()) return fail("the edit did not leave");
   const auto address = parameterAddress(edited, static_cast<std::size_t>(offset));
-  std::cout << "edit " << describe(edited) << " offset " << offset << " set to " << value << " at "
-            << toHex(*address) << std::endl;
+  std::cout << "edit " << describe(edited) << " offset " << offset << " set to " << value
+            << " with " << editBytes << " bytes at " << toHex(*address) << std::endl;
+  if (!effectBlock.empty()) {
+    // The block forgotten in the image; the module's answer must bring every byte back.
+    writeBlock(app.session.images, edited, 0, std::vector<Byte>(kMfxBlockSize, 0));
+    const BlockDef* def = findBlock(itemDef(edited.kind).layout, edited.block);
+    bool back = false;
+    for (int ask = 0; ask < 5 && !back; ++ask) {
+      app.engine.exchange.ask(blockRequest(edited.kind, edited.index, def->code, edited.repeat));
+      back =
+          waitFor([&] { return readBlock(app.session.images, edited, 0, 1).front() != 0; }, 2000);
+    }
+    const auto held = readBlock(app.session.images, edited, 0, kMfxBlockSize);
+    if (!back) return fail("the module did not answer the request for the MFX block");
+    std::cout << "the module's MFX type " << int{held[0]} << ", feedback "
+              << decodeEffectValue(std::span<const Byte, 4>(held.data() + offset, 4)) << std::endl;
+    if (held != effectBlock) return fail("the module's MFX block differs from the program's");
+    // The system window: EQ 3's high gain (system EQ offset 12), read back the same way.
+    main.viewSwitch(0);
+    auto* system = dynamic_cast<EditorWindow*>(app.host().window(WindowId::A_SYS));
+    if (system == nullptr || !idle()) return fail("no system window");
+    const BoundRow* gain = system->row(BlockId::kSystemEq, 12);
+    if (gain == nullptr || gain->slider == nullptr) return fail("no EQ 3 high gain slider");
+    const int set = gain->slider->value() == 20 ? 10 : 20;
+    gain->slider->setValue(set);
+    if (!idle()) return fail("EQ 3's high gain did not leave");
+    const BlockRef eq{ItemKind::kSystem, 0, BlockId::kSystemEq, 0};
+    writeBlock(app.session.images, eq, 12, std::vector<Byte>{static_cast<Byte>(set + 1)});
+    // The system data asked again as "&Get System Data" asks it: setup, common, then EQ.
+    bool eqBack = false;
+    for (int ask = 0; ask < 5 && !eqBack; ++ask) {
+      app.engine.system.requestSystemData();
+      eqBack = waitFor([&] { return app.params.valueAt(eq, 12) != set + 1; }, 3000);
+    }
+    const int eqHeld = app.params.valueAt(eq, 12);
+    main.close();
+    std::cout << "EQ 3's high gain set to " << set << ", the module answers " << eqHeld
+              << std::endl;
+    if (!eqBack) return fail("the module did not answer the request for the system EQ");
+    return eqHeld == set ? 0 : fail("the module does not hold EQ 3's high gain");
+  }
 
   // The module's memory, read back: the image forgets the value (a third value stands in its
   // place), the module's answer brings it. Asked outside any operation, so nothing asks again:

@@ -18,6 +18,7 @@
 #include "params/copy_paste.h"
 #include "params/param_editor.h"
 #include "tests/support/rig.h"
+#include "windows/effects/effect_windows.h"
 #include "windows/framework/player_keys.h"
 #include "windows/framework/qt_views.h"
 #include "windows/framework/window_context.h"
@@ -66,6 +67,15 @@ struct WindowRig {
     params.setCatalogue(nullptr);
     // The windows go before the pieces they hold on to.
     for (WindowId id : allWindows()) delete host.window(id);
+  }
+
+  // The effect windows, for the tests that use them; the MFX window's defaults are the ones
+  // the program ships, counted as they are read.
+  void loadEffects() {
+    loadEffectWindows(context, host, [this] {
+      ++presetReads;
+      return parsePresetMfx(buildPresetMfx(MfxCatalogue::builtIn()));
+    });
   }
 
   // Until every answer has arrived and nothing waits to leave. A window that becomes active
@@ -132,6 +142,8 @@ struct WindowRig {
   WindowContext context{session, engine, params, views, player, keys, catalogue, host, clipboard};
   QWidget frame;
   QWidget owner;
+  // How often the MFX window read its defaults.
+  int presetReads = 0;
 };
 
 }  // namespace quillon::test

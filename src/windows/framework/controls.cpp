@@ -247,10 +247,16 @@ std::vector<std::string> popupItems(std::string_view list) {
 
 QMenu* popupList(QWidget* parent, std::string_view list, QPoint at,
                  std::function<void(int value)> choose, const std::vector<int>& hidden) {
-  const auto items = popupItems(list);
+  return popupChoices(parent, QString::fromUtf8(list.data(), static_cast<qsizetype>(list.size())),
+                      popupItems(list), at, std::move(choose), hidden);
+}
+
+QMenu* popupChoices(QWidget* parent, const QString& name, const std::vector<std::string>& items,
+                    QPoint at, std::function<void(int value)> choose,
+                    const std::vector<int>& hidden, int current) {
   if (items.empty()) return nullptr;
   auto* menu = new QMenu(parent);
-  menu->setObjectName(QString::fromUtf8(list.data(), static_cast<qsizetype>(list.size())));
+  menu->setObjectName(name);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const int value = static_cast<int>(i);
@@ -260,9 +266,10 @@ QMenu* popupList(QWidget* parent, std::string_view list, QPoint at,
     QObject::connect(a, &QAction::triggered, menu, [choose, value] {
       if (choose) choose(value);
     });
+    if (value == current) menu->setActiveAction(a);
   }
   lastMenu() = menu;
-  menu->popup(at);
+  menu->popup(at, menu->activeAction());
   return menu;
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,11 @@ std::vector<std::string> popupItems(std::string_view list);
 // The menu deletes itself when it closes.
 QMenu* popupList(QWidget* parent, std::string_view list, QPoint at,
                  std::function<void(int value)> choose, const std::vector<int>& hidden = {});
+// The same for a list of the window's own (`name` names the menu), with the entry of value
+// `current` chosen and under the mouse, when it is shown.
+QMenu* popupChoices(QWidget* parent, const QString& name, const std::vector<std::string>& items,
+                    QPoint at, std::function<void(int value)> choose,
+                    const std::vector<int>& hidden = {}, int current = -1);
 // The list shown last while it is open (for tests and the screenshots).
 QMenu* openPopupList();
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -643,6 +644,11 @@ void EditorWindow::buildParts() {
     // The effect fields: the types open their effect windows, the levels the tool-window
     // switch's code for the effect sends (2 for a patch, 1 for a rhythm set).
     QWidget* box = addBox("Effects", place.row, place.column, place.rowSpan, place.columnSpan);
+    box->setObjectName(QStringLiteral("Effects"));
+    // Its context menu opens the effect windows, the effect level mix among them.
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this,
+            [this, box](QPoint at) { showEffectsMenu(box->mapToGlobal(at)); });
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(twips(this, 15));
     struct Field {
@@ -709,6 +715,30 @@ void EditorWindow::buildParts() {
       effects_[{static_cast<int>(block), offset}] = label;
     }
   }
+}
+
+QMenu* EditorWindow::showEffectsMenu(QPoint global) {
+  if (effects_.empty()) return nullptr;
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("EffectsMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  static const std::pair<const char*, WindowId> kEntries[] = {
+      {"&MFX", WindowId::H_MFX},
+      {"&Chorus", WindowId::H_Chorus},
+      {"&Reverb", WindowId::H_Revb},
+      {"Effect &Level Mix", WindowId::H_FXMix},
+  };
+  for (const auto& [text, id] : kEntries) {
+    if (id == WindowId::H_FXMix) menu->addSeparator();
+    QAction* a = menu->addAction(QString::fromLatin1(text));
+    const bool there = ctx_.host.window(id) != nullptr;
+    a->setEnabled(there);
+    if (!there) a->setToolTip(QStringLiteral("Not available yet"));
+    connect(a, &QAction::triggered, this, [this, w = id] { ctx_.host.show(w); });
+  }
+  menu->setToolTipsVisible(true);
+  menu->popup(global);
+  return menu;
 }
 
 ClickLabel* EditorWindow::effectField(BlockId block, int offset) const {

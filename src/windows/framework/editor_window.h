@@ -280,6 +280,9 @@ class EditorWindow : public QWidget {
   // S_Ci(10-12) of the shared panel parts.
   ClickLabel* effectField(BlockId block, int offset) const;
   OnOffPicture* masterSwitch(int offset) const;
+  // The effect fields' context menu: the MFX, chorus and reverb windows and the effect level
+  // mix, each enabled when its window is there. Returns the menu shown (none without fields).
+  QMenu* showEffectsMenu(QPoint global);
 
   // The value label of a row was clicked: what the declaration says. The caption label
   // likewise.

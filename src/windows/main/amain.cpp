@@ -18,6 +18,7 @@
 #include <iostream>
 
 #include "windows/edit/edit_commands.h"
+#include "windows/effects/effect_windows.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
 #include "windows/framework/player_keys.h"
@@ -173,6 +174,10 @@ void AMAIN::load() {
   loadPerformTools(app_, host);
   loadSystemWindows(app_, host);
   loadLibraryWindows(app_, host, app_.dataDir, app_.setReceiving);
+  // The MFX window reads the types' defaults from presetmfx.dat beside the program.
+  loadEffectWindows(app_, host, [] {
+    return readPresetMfx(QCoreApplication::applicationDirPath().toStdString());
+  });
   MixerPanel* mixer = loadMixer(app_, host);
   mixerRebuild = [mixer] { mixer->showFace(); };
   // Shown and moved windows are watched: the tool windows' places are kept, and the panels

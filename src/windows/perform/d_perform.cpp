@@ -178,6 +178,9 @@ bool D_Perform::valueClicked(BlockId block, int offset, QPoint) {
     // The multi-effect of the source: the effect window edits MFX A, B or C.
     ctx().session.edit.CurMfxSlot = offset - 48;
     ctx().host.show(WindowId::H_MFX);
+    // Shown anew, the slot's source tells an MFX window already open which block to edit.
+    const BlockRef common = ParamEditor::perfBlock(kCommon);
+    ctx().params.showParam(common, offset, ctx().params.valueAt(common, offset));
   } else {
     openEffectSource(ctx().host, offset);
   }
