@@ -34,7 +34,6 @@
 #include "windows/perform/d_perform.h"
 
 using namespace quillon;
-using e2e::portOf;
 using e2e::waitFor;
 
 namespace {
@@ -61,30 +60,10 @@ int main(int argc, char** argv) {
   const std::string client = argc > 1 ? argv[1] : "xv-module";
   QTemporaryDir dir;
   std::string error;
-  auto options = parseOptions(
-      {"--api", "jack", "--splash-ms", "0", "--data-dir", dir.path().toStdString()}, error);
-  if (!options) return fail(error);
-  Application app(*options);
-  if (!app.start()) return fail("the program did not start");
-  app.startupRoutine();
-
-  const int in = portOf(app.setup.inputNames(), client);
-  const int out = portOf(app.setup.outputNames(), client);
-  if (in < 0 || out < 0) return fail("no port of " + client);
-  app.setup.enable(in, out, -1, false, false);
-  if (!waitFor([&] { return app.engine.identity.online() || app.engine.identity.gaveUp(); },
-               30000) ||
-      !app.engine.identity.online()) {
-    return fail("the module did not answer the identity request");
-  }
-  auto idle = [&] {
-    return waitFor(
-        [&] {
-          return app.session.TransferState == transfer::kNone && app.paced.pending() == 0 &&
-                 !app.engine.RPQ.window().visible && !app.engine.exchange.waiting();
-        },
-        30000);
-  };
+  const auto started = e2e::startOnModule(client, dir.path().toStdString(), error);
+  if (!started) return fail(error);
+  Application& app = *started;
+  auto idle = [&] { return e2e::idle(app); };
   // The keys go to the focused widget of the active window, as they do under the mouse.
   auto focus = [&](QWidget* w) {
     QWidget* window = w->window();
