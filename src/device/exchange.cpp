@@ -123,10 +123,6 @@ void Exchange::forget(ExchangeRole role, const ExchangeObserver* observer) {
   if (slot == observer) slot = nullptr;
 }
 
-ExchangeObserver* Exchange::observer(ExchangeRole role) const {
-  return observers_[static_cast<std::size_t>(role)];
-}
-
 template <typename F>
 void Exchange::tell(F&& f) const {
   // A copy: an observer may register or forget observers while it is told.

@@ -153,7 +153,6 @@ class Exchange {
   // question is asked of them in role order and the first that takes it answers.
   void observe(ExchangeRole role, ExchangeObserver* observer);
   void forget(ExchangeRole role, const ExchangeObserver* observer);
-  ExchangeObserver* observer(ExchangeRole role) const;
 
  private:
   struct Outstanding {
