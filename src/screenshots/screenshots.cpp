@@ -379,9 +379,12 @@ void Shots::run() {
   pokeDemoPatch(module, 0);  // the patch of part 1
   engine.RPQ.SendDatas("RAPTCM", 0);
   waitIdle();
-  engine.exchange.startOperation(transfer::kNameScan);
-  engine.exchange.askBlock(ItemKind::kUserPatch, 0, kNameScanCode, 0);
-  waitIdle();
+  for (const ItemKind kind :
+       {ItemKind::kUserPatch, ItemKind::kUserPerformance, ItemKind::kUserRhythm}) {
+    engine.exchange.startOperation(transfer::kNameScan);
+    engine.exchange.askBlock(kind, 0, kNameScanCode, 0);
+    waitIdle();
+  }
   static const char* const kViews[] = {"main-system", "main-performance", "main-patches",
                                        "main-rhythm"};
   for (const int code : {1, 2, 3, 0}) {

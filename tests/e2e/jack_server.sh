@@ -13,11 +13,6 @@ for tool in jackd jack_midi_dump jack_connect jack_lsp; do
 done
 
 work=${E2E_KEEP:-$(mktemp -d)}
-# JACK keeps a registry of servers in shared memory with a few slots; servers that were killed
-# leave theirs taken. With no server running, the registry is stale and can go.
-if ! pgrep -x jackd >/dev/null && ! pgrep -x jackdbus >/dev/null; then
-  rm -f /dev/shm/jack-shm-registry /dev/shm/jack_sem.*quillon-e2e* 2>/dev/null || true
-fi
 export JACK_DEFAULT_SERVER="quillon-e2e-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 # libjack's own threads are not ours to check for leaks.
@@ -85,7 +80,18 @@ module() {  # module <name> [options...]: starts $xv_module as JACK client <name
 # (The synchronous mode, -S, loses nothing to a late client but stalls the whole server when one
 # is killed, as the tests do.)
 # E2E_JACK_PERIOD chooses another period, e.g. 256 to see the tests through a lossy server.
+# Two tests may start their servers at once (ctest runs two end-to-end tests side by side), so
+# the registry is looked at and the server started under a lock: JACK keeps a registry of
+# servers in shared memory with a few slots, and servers that were killed leave theirs taken.
+# With no server running, the registry is stale and can go; with one starting, it must stay.
+exec {jack_lock}>"${TMPDIR:-/tmp}/quillon-e2e-jack.lock"
+flock "$jack_lock"
+if ! pgrep -x jackd >/dev/null && ! pgrep -x jackdbus >/dev/null; then
+  rm -f /dev/shm/jack-shm-registry /dev/shm/jack_sem.*quillon-e2e* 2>/dev/null || true
+fi
 jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p "${E2E_JACK_PERIOD:-512}" \
-  >"$work/jackd.log" 2>&1 &
+  >"$work/jackd.log" 2>&1 {jack_lock}>&- &
 pids+=($!)
 wait_for "the JACK server" jack_lsp
+flock -u "$jack_lock"
+exec {jack_lock}>&-

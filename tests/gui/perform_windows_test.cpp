@@ -168,6 +168,44 @@ TEST_P(PerformWindows, EditPlacesTheNavigatorOfThePartsSound) {
   EXPECT_EQ(nav->PatchNo()->text(), QStringLiteral("USER 004"));
 }
 
+TEST_P(PerformWindows, ThePatchNavigatorsListsEditThePartsPatch) {
+  parts()->enterCell(3, 5);
+  rig.settle();
+  ASSERT_TRUE(rig.host.isVisible(W::N_Patch));
+  auto* nav = rig.window<N_Patch>(W::N_Patch);
+  const BlockRef patch = rig.params.patchBlock(BlockId::kCommon);
+  EXPECT_EQ(patch.kind, ItemKind::kPatch);
+  EXPECT_EQ(patch.index, 2);
+  struct Case {
+    int offset;
+    const char* item;
+    int value;
+  };
+  // "Type": a split-key patch hides the waves; the category list sets offset 12.
+  for (const Case& c :
+       {Case{13, "MULTI-PARTIAL", 1}, Case{13, "4-TONES", 0}, Case{12, "Organ", 0}}) {
+    SCOPED_TRACE(c.item);
+    ClickLabel* label = nav->valueLabel(c.offset);
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QMenu* list = openPopupList();
+    ASSERT_NE(list, nullptr);
+    QAction* chosen = nullptr;
+    for (QAction* a : list->actions()) {
+      if (a->text() == QString::fromLatin1(c.item)) chosen = a;
+    }
+    ASSERT_NE(chosen, nullptr);
+    const int value = c.offset == 12 ? chosen->data().toInt() : c.value;
+    chosen->trigger();
+    list->close();
+    rig.settle();
+    EXPECT_EQ(rig.moduleBytes(patch, c.offset, 1), std::vector<Byte>{static_cast<Byte>(value)});
+    if (c.offset == 13) {
+      EXPECT_EQ(nav->PatCM(12)->isEnabled(), c.value == 0);
+    }
+  }
+}
+
 TEST_P(PerformWindows, ThePerformanceListsSetTheirValues) {
   struct Case {
     int offset;

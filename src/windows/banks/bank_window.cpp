@@ -170,6 +170,8 @@ void BankWindow::showRows(int rows) {
   endRename();
   const QSignalBlocker blocker(grid_);
   grid_->grid()->setRows(rows);
+  // The numbers are never cut.
+  if (rows > 0) grid_->widenToFit(0);
   grid_->setCurrentCell(-1, -1);
   grid_->scrollToTop();
 }

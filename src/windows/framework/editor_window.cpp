@@ -667,6 +667,10 @@ void EditorWindow::buildParts() {
     };
     const bool rhythm = spec_.layout == Layout::kRhythm;
     for (const Field& f : kFields) {
+      // A performance's summary names its multi-effect's type; the sends are each source's
+      // own (the effect windows show them).
+      if (spec_.layout == Layout::kPerformance && f.block == BlockId::kMfx && f.offset != 0)
+        continue;
       auto* caption = new ClickLabel(box, QString::fromLatin1(f.caption));
       auto* label = new ClickLabel(box);
       label->setObjectName(QString::fromLatin1(f.name));

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "windows/framework/look.h"
 #include "windows/framework/qt_views.h"
@@ -121,6 +122,18 @@ void GridView::setColumnWidths(const std::vector<int>& twipWidths, int stretch) 
     if (twipWidths[c] == 0) setColumnHidden(static_cast<int>(c), true);
   }
   if (stretch >= 0) horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
+}
+
+void GridView::widenToFit(int row) {
+  const QFontMetrics metrics(font());
+  // The cell's margins on both sides and the grid line.
+  const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 6;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    if (isColumnHidden(c)) continue;
+    const QString text = model_->data(model_->index(row, c), Qt::DisplayRole).toString();
+    const int needed = metrics.horizontalAdvance(text) + margin;
+    if (columnWidth(c) < needed) setColumnWidth(c, needed);
+  }
 }
 
 void GridView::setCurrentCell(int row, int column) {

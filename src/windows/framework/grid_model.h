@@ -74,6 +74,8 @@ class GridView final : public QTableView {
   GridModel* grid() const { return model_; }
   // Widths of the columns in twips; the column `stretch` takes the rest.
   void setColumnWidths(const std::vector<int>& twipWidths, int stretch = -1);
+  // Widens the columns whose text in `row` (a heading row) would be cut.
+  void widenToFit(int row);
   void setCurrentCell(int row, int column);
   int currentRow() const;
   int currentColumn() const;

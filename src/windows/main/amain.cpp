@@ -329,7 +329,7 @@ void AMAIN::registerToolWindow(WindowId id, QWidget* window) {
 bool AMAIN::stretches(const QWidget* panel) const {
   return panel != nullptr &&
          (panel == this->panel(WindowId::Bn_PATCH) || panel == this->panel(WindowId::G_Partial) ||
-          panel == this->panel(WindowId::Bn_RHYTHM));
+          panel == this->panel(WindowId::Bn_RHYTHM) || panel == this->panel(WindowId::Bn_PERF));
 }
 
 void AMAIN::stretchDown(QWidget* panel) {

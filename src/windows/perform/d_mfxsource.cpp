@@ -36,8 +36,11 @@ D_MFXsource::D_MFXsource(WindowContext& context, QWidget* parent) : QWidget(pare
   grid_ = new GridView(this, model_);
   grid_->setObjectName(QStringLiteral("PFGrid"));
   grid_->setAccessibleName(QStringLiteral("Source"));
-  grid_->setColumnWidths({1000, 2800});
-  grid_->setFixedWidth(twips(this, 1000 + 2800) + 2 * grid_->frameWidth() +
+  // Parts beyond the module's count are there on a 32-part module only.
+  model_->rowEnabled = [this](int r) { return r <= ctx_.session.partCount(); };
+  // Wide enough for "RHYTHM  USER 001  " and a twelve-character name.
+  grid_->setColumnWidths({1000, 3900});
+  grid_->setFixedWidth(twips(this, 1000 + 3900) + 2 * grid_->frameWidth() +
                        grid_->verticalScrollBar()->sizeHint().width());
   // Every source in sight, without scrolling.
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -139,8 +139,16 @@ D_Part::D_Part(WindowContext& context, QWidget* parent)
   std::vector<int> widths = {420, 760, 560, 1500, 1300, 400};
   widths.resize(kColumns, 520);
   grid_->setColumnWidths(widths);
-  grid_->setMinimumHeight(twips(this, 240) * 17 + 4);
-  grid_->setMinimumWidth(twips(this, 420 + 760 + 560 + 1500 + 1300 + 400 + 520 * 6));
+  // The heading row and sixteen parts, above the horizontal scroll bar.
+  grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * 17 +
+                          grid_->horizontalScrollBar()->sizeHint().height() +
+                          2 * grid_->frameWidth());
+  // The headings are never cut: the narrow value columns widen to theirs. The grid shows the
+  // names and the first six values; the rest scroll into view.
+  grid_->widenToFit(0);
+  int shown = 4;  // the frame
+  for (int c = 0; c < 12; ++c) shown += grid_->columnWidth(c);
+  grid_->setMinimumWidth(shown);
   gridColumn->addWidget(grid_);
   for (int c = 6; c < kColumns; ++c) {
     const auto offset = offsetOf(c);

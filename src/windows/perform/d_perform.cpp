@@ -1,13 +1,13 @@
 #include "windows/perform/d_perform.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "banks/bank_catalogue.h"
 #include "device/engine.h"
 #include "params/param_editor.h"
+#include "windows/framework/controls.h"
 #include "windows/framework/look.h"
 #include "windows/framework/name_box.h"
 #include "windows/framework/qt_views.h"
@@ -64,12 +64,12 @@ D_Perform::D_Perform(WindowContext& context, QWidget* parent)
                    {"MFX Routing", kToolTips[2], [this] { ctx().host.show(kTools[2]); }},
                    {"Key Zones", kToolTips[3], [this] { ctx().host.show(kTools[3]); }}},
                   5, parent) {
-  // The source buttons: the source window chooses for the offset it is given.
-  QWidget* box = addBox({}, 4, 0, 1, 2);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
+  // The source buttons, each on its source's line: the source window chooses for the offset it
+  // is given.
   for (int i = 0; i < 5; ++i) {
     const int offset = 48 + i;
+    ClickLabel* value = valueLabel(offset);
+    QWidget* box = value->parentWidget();
     auto* b = new QPushButton(QStringLiteral("S"), box);
     b->setObjectName(QStringLiteral("MFXsel%1").arg(offset));
     b->setAccessibleName(QString::fromLatin1(kSourceTips[static_cast<std::size_t>(i)]));
@@ -78,10 +78,14 @@ D_Perform::D_Perform(WindowContext& context, QWidget* parent)
     b->setFixedWidth(twips(this, 400));
     connect(b, &QPushButton::clicked, this,
             [this, offset] { openEffectSource(ctx().host, offset); });
-    row->addWidget(b);
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+      const int at = grid->indexOf(value);
+      int line = 0, column = 0, rows = 0, columns = 0;
+      grid->getItemPosition(at, &line, &column, &rows, &columns);
+      grid->addWidget(b, line, column + columns);
+    }
     sources_[static_cast<std::size_t>(i)] = b;
   }
-  row->addStretch(1);
   // A performance chosen in the bank window: its name until its data arrives.
   context.views.onAction<action::ShowPerformance>(this, [this](const action::ShowPerformance& a) {
     const BankCatalogue* c = ctx().catalogue.get();
@@ -101,6 +105,13 @@ D_Perform::D_Perform(WindowContext& context, QWidget* parent)
       }
     }
   });
+  // The chorus and reverb sources share their caption; the tips and the names tell them apart.
+  for (const auto& [offset, what] :
+       {std::pair{51, "Chorus Source"}, std::pair{52, "Reverb Source"}}) {
+    captionLabel(offset)->setToolTip(QString::fromLatin1(what));
+    valueLabel(offset)->setToolTip(QString::fromLatin1(what));
+    valueLabel(offset)->setAccessibleName(QString::fromLatin1(what));
+  }
   enableTools();
 }
 
