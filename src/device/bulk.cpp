@@ -12,11 +12,11 @@ void showProgress(Session& session, int value, int maximum) {
 BulkReceive::BulkReceive(Session& session, Exchange& exchange)
     : session_(session), exchange_(exchange) {
   session_.BulkDialogOpen = true;
-  exchange_.hooks.bulkProgress = [this](ItemKind kind, int index) { progress(kind, index); };
-  exchange_.hooks.bulkItemDone = [this](ItemKind kind, int index) { return itemDone(kind, index); };
-  exchange_.hooks.bulkEnded = [this](const std::string& reason) {
-    if (state_.running && !reason.empty()) finish(reason);
-  };
+  exchange_.observe(ExchangeRole::kBulkReceive, this);
+}
+
+void BulkReceive::operationEnded(const std::string& reason) {
+  if (state_.running && !reason.empty()) finish(reason);
 }
 
 BulkReceive::~BulkReceive() {
@@ -54,7 +54,7 @@ void BulkReceive::start() {
   showProgress(session_, 0, state_.progressMax);
 }
 
-void BulkReceive::progress(ItemKind, int index) {
+void BulkReceive::bulkProgress(ItemKind, int index) {
   if (state_.running) setValue(index);
 }
 
@@ -67,7 +67,7 @@ void BulkReceive::setValue(int value) {
   }
 }
 
-bool BulkReceive::itemDone(ItemKind kind, int) {
+bool BulkReceive::bulkItemDone(ItemKind kind, int) {
   if (!state_.running) return false;
   if (state_.choice == BulkChoice::kAllUserData && kind == ItemKind::kUserPerformance) {
     state_.progressMax = 128;
@@ -107,9 +107,7 @@ void BulkReceive::close() {
   closed_ = true;
   session_.BulkDialogOpen = false;
   session_.TransferState = transfer::kNone;
-  exchange_.hooks.bulkProgress = {};
-  exchange_.hooks.bulkItemDone = {};
-  exchange_.hooks.bulkEnded = {};
+  exchange_.forget(ExchangeRole::kBulkReceive, this);
 }
 
 BulkTransmit::BulkTransmit(Session& session, Exchange& exchange, Transmit& transmit)

@@ -54,10 +54,10 @@ struct BulkDialogState {
 };
 
 // Com_Rec: fetches user banks or all performance data as chains in state 3.
-class BulkReceive {
+class BulkReceive : private ExchangeObserver {
  public:
   BulkReceive(Session& session, Exchange& exchange);
-  ~BulkReceive();
+  ~BulkReceive() override;
   BulkReceive(const BulkReceive&) = delete;
   BulkReceive& operator=(const BulkReceive&) = delete;
 
@@ -69,8 +69,10 @@ class BulkReceive {
   const BulkDialogState& state() const { return state_; }
 
  private:
-  void progress(ItemKind kind, int index);
-  bool itemDone(ItemKind kind, int index);
+  void bulkProgress(ItemKind kind, int index) override;
+  bool bulkItemDone(ItemKind kind, int index) override;
+  // An operation that ends with a reason (no answer) ends the receive with it.
+  void operationEnded(const std::string& reason) override;
   void setValue(int value);
   void finish(const std::string& text);
   Session& session_;

@@ -33,7 +33,8 @@ enum class TransferCode : std::int16_t {
 namespace transfer {
 using enum TransferCode;
 }  // namespace transfer
-// The operation's number, for the rules that compare it with a number.
+// The operation's number, as the operation codes are written. What an operation does is its
+// row of the policy table (device/transfer_policy.h), never its number or its order.
 constexpr int codeNumber(TransferCode c) {
   return static_cast<int>(c);
 }

@@ -114,6 +114,37 @@ Exchange::~Exchange() {
   for (Outstanding& o : outstanding_) cancelTimer(o);
 }
 
+void Exchange::observe(ExchangeRole role, ExchangeObserver* observer) {
+  observers_[static_cast<std::size_t>(role)] = observer;
+}
+
+void Exchange::forget(ExchangeRole role, const ExchangeObserver* observer) {
+  ExchangeObserver*& slot = observers_[static_cast<std::size_t>(role)];
+  if (slot == observer) slot = nullptr;
+}
+
+template <typename F>
+void Exchange::tell(F&& f) const {
+  // A copy: an observer may register or forget observers while it is told.
+  const auto observers = observers_;
+  for (ExchangeObserver* o : observers) {
+    if (o != nullptr) f(*o);
+  }
+}
+
+template <typename F>
+bool Exchange::anyTakes(F&& f) const {
+  const auto observers = observers_;
+  for (ExchangeObserver* o : observers) {
+    if (o != nullptr && f(*o)) return true;
+  }
+  return false;
+}
+
+const TransferPolicy& Exchange::policy() const {
+  return transferPolicy(session_.TransferState);
+}
+
 void Exchange::showStatus(const std::string& text) {
   session_.views().statusText(
       session_.BulkDialogOpen ? StatusTarget::kBulkDialog : StatusTarget::kStatus, text);
@@ -132,8 +163,7 @@ void Exchange::startOperation(TransferCode state) {
 void Exchange::endOperation(const std::string& reason) {
   session_.TransferState = transfer::kNone;
   forgetAll();
-  if (hooks.operationEnded) hooks.operationEnded(reason);
-  if (hooks.bulkEnded) hooks.bulkEnded(reason);
+  tell([&](ExchangeObserver& o) { o.operationEnded(reason); });
 }
 
 void Exchange::forgetAll() {
@@ -218,14 +248,7 @@ void Exchange::chainAsked(const Request& request) {
 }
 
 void Exchange::topUp() {
-  const TransferCode state = session_.TransferState;
-  const bool chained = state == transfer::kItem || state == transfer::kBulk ||
-                       state == transfer::kPatchLabels || state == transfer::kPatchToReverb ||
-                       state == transfer::kPerformanceEffects || state == transfer::kCopyItem ||
-                       state == transfer::kLibrarian || state == transfer::kNameScan ||
-                       state == transfer::kRhythmKeyNames || state == transfer::kRhythmToReverb ||
-                       state == transfer::kWriteUser || state == transfer::kVerify;
-  if (window_ <= 1 || !chained) return;
+  if (window_ <= 1 || !policy().asksAhead) return;
   // Requests asked again go before any asked ahead.
   if (std::any_of(outstanding_.begin(), outstanding_.end(),
                   [](const Outstanding& o) { return o.lost; })) {
@@ -245,9 +268,13 @@ void Exchange::topUp() {
 }
 
 std::optional<Request> Exchange::predictAfter(const BlockRef& ref) const {
-  const TransferCode state = session_.TransferState;
-  if (state == transfer::kVerify) return hooks.verifyNext ? hooks.verifyNext(ref) : std::nullopt;
-  if (state == transfer::kNameScan) {
+  const TransferPolicy& p = policy();
+  if (p.follow == FollowOn::kVerify) {
+    std::optional<Request> next;
+    anyTakes([&](ExchangeObserver& o) { return (next = o.verifyNext(ref)).has_value(); });
+    return next;
+  }
+  if (p.follow == FollowOn::kNameScan) {
     if (isUserKind(ref.kind) && ref.block == BlockId::kCommon &&
         ref.index + 1 < itemDef(ref.kind).count) {
       return blockRequest(ref.kind, ref.index + 1, kNameScanCode, 0);
@@ -264,7 +291,7 @@ std::optional<Request> Exchange::predictAfter(const BlockRef& ref) const {
     case Step::Kind::kAsk:
       return requestFor(step.next);
     case Step::Kind::kItemEnd:
-      if (state == transfer::kBulk) {
+      if (p.itemEnd == ItemEnd::kNextBulkItem) {
         if (const auto next = nextBulkItem(ref)) return requestFor(*next);
       }
       return std::nullopt;
@@ -361,7 +388,10 @@ void Exchange::onTimeout(std::uint32_t address) {
   const Address a = it->part ? it->part->address : it->request.address;
   outstanding_.erase(it);
   askLostAgain();
-  if (session_.TransferState != transfer::kNone && hooks.gaveUp && hooks.gaveUp(a)) return;
+  if (session_.TransferState != transfer::kNone &&
+      anyTakes([&](ExchangeObserver& o) { return o.gaveUp(a); })) {
+    return;
+  }
   std::string what = " No answer from the module: " + toHex(a);
   if (const auto at = decodeAddress(a)) what += " (" + describe(at->ref) + ")";
   session_.ReceiveStatus = what;
@@ -517,7 +547,7 @@ void Exchange::handle(const Located& located, std::span<const Byte> data, bool w
 
   if (ref.kind == ItemKind::kSystem) {
     // Read back for a verified write, a system block leads no system chain on.
-    const bool verifying = session_.TransferState == transfer::kVerify;
+    const bool verifying = policy().follow == FollowOn::kVerify;
     if (system_ != nullptr) system_->onBlock(*at, data, waitedFor && !verifying);
     if (verifying && waitedFor) followOn(ref, data);
     return;
@@ -528,18 +558,14 @@ void Exchange::handle(const Located& located, std::span<const Byte> data, bool w
   const bool temporary = ref.kind == ItemKind::kPerformance ||
                          ((ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
                           ref.index == kTemporaryIndex);
-  if (session_.TransferState == transfer::kCardNames && waitedFor && temporary &&
-      ref.block == BlockId::kCommon) {
-    if (hooks.cardName) {
-      hooks.cardName(ref.kind, data);
-    } else {
-      endOperation();
-    }
+  const TransferPolicy& p = policy();
+  if (p.follow == FollowOn::kCardName && waitedFor && temporary && ref.block == BlockId::kCommon) {
+    if (!anyTakes([&](ExchangeObserver& o) { return o.cardName(ref.kind, data); })) endOperation();
     return;
   }
 
-  if (session_.TransferState == transfer::kVerify && hooks.comparedOnly &&
-      hooks.comparedOnly(*at, data)) {
+  if (p.follow == FollowOn::kVerify &&
+      anyTakes([&](ExchangeObserver& o) { return o.comparedOnly(*at, data); })) {
     if (waitedFor) followOn(ref, data);
     return;
   }
@@ -551,31 +577,26 @@ void Exchange::handle(const Located& located, std::span<const Byte> data, bool w
 
 void Exchange::refreshOnArrival(const BlockRef& ref) {
   Views& views = session_.views();
-  const TransferCode state = session_.TransferState;
+  const TransferPolicy& p = policy();
   const bool effect =
       ref.block == BlockId::kMfx || ref.block == BlockId::kChorus || ref.block == BlockId::kReverb;
-  const bool operation = state != transfer::kNone;
-  const bool copying = state == transfer::kCopyBlock || state == transfer::kCopyItem;
+  const bool buffered = ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm;
 
-  if (ref.kind == ItemKind::kRhythm && ref.block == BlockId::kRhythmTone &&
-      state == transfer::kRhythmKeyNames) {
+  if (ref.kind == ItemKind::kRhythm && ref.block == BlockId::kRhythmTone && p.keyListNames) {
     views.blockArrived(ref, Refresh::kKeyListName);
   } else {
     views.blockArrived(ref, Refresh::kBlock);
   }
-  if (hooks.blockArrived && !isUserKind(ref.kind)) hooks.blockArrived(ref);
-  if (effect && ref.index == kTemporaryIndex &&
-      ((ref.kind == ItemKind::kPatch &&
-        (state == transfer::kPatchLabels || state == transfer::kPatchToReverb)) ||
-       (ref.kind == ItemKind::kRhythm &&
-        (state == transfer::kRhythmKeyNames || state == transfer::kRhythmToReverb)))) {
+  if (!isUserKind(ref.kind)) tell([&](ExchangeObserver& o) { o.blockArrived(ref); });
+  if (effect && buffered && ref.index == kTemporaryIndex &&
+      p.effectLabels == itemDef(ref.kind).layout) {
     views.blockArrived(ref, Refresh::kEffectLabels);
   }
   if (ref.block != BlockId::kCommon) return;
   // Name, category and patch type come from the common block as it now stands in the image.
   const auto common = readBlock(session_.images, ref, 0, 14);
 
-  if (ref.kind == ItemKind::kPatch && operation && !copying) {
+  if (ref.kind == ItemKind::kPatch && p.notesPatchType) {
     session_.patchType[static_cast<std::size_t>(ref.index)] = common[13];
   }
   if (isUserKind(ref.kind)) {
@@ -586,9 +607,7 @@ void Exchange::refreshOnArrival(const BlockRef& ref) {
     if (ref.kind == ItemKind::kUserPatch) {
       session_.userNames.patch[n] = name;
       session_.userNames.patchCategory[n] = common[12];
-      if (operation && !copying && state != transfer::kNameScan) {
-        session_.userPatchType[n] = common[13];
-      }
+      if (p.notesUserPatchType) session_.userPatchType[n] = common[13];
     }
     views.blockArrived(ref, Refresh::kBankRow);
   }
@@ -596,61 +615,70 @@ void Exchange::refreshOnArrival(const BlockRef& ref) {
 
 void Exchange::followOn(const BlockRef& ref, std::span<const Byte> data) {
   const TransferCode state = session_.TransferState;
-  if (state == transfer::kNone) return;
-  if (state == transfer::kVerify) {
-    if (hooks.verifyAnswer) hooks.verifyAnswer(ref, data);
-    return;
-  }
+  const TransferPolicy& p = policy();
   const Layout layout = itemDef(ref.kind).layout;
 
-  if (state == transfer::kBulk) {
-    if (isUserKind(ref.kind) && ref.block == BlockId::kCommon && hooks.bulkProgress) {
-      hooks.bulkProgress(ref.kind, ref.index);
+  if (p.reportsBulkProgress) {
+    if (isUserKind(ref.kind) && ref.block == BlockId::kCommon) {
+      tell([&](ExchangeObserver& o) { o.bulkProgress(ref.kind, ref.index); });
     }
-    if (ref.kind == ItemKind::kPerformance && ref.block == BlockId::kPart && hooks.bulkProgress) {
-      hooks.bulkProgress(ref.kind, ref.repeat);
+    if (ref.kind == ItemKind::kPerformance && ref.block == BlockId::kPart) {
+      tell([&](ExchangeObserver& o) { o.bulkProgress(ref.kind, ref.repeat); });
     }
   }
 
-  const bool effectAnswer = (state == transfer::kEffectChorus && ref.block == BlockId::kChorus) ||
-                            (state == transfer::kEffectReverb && ref.block == BlockId::kReverb) ||
-                            (state == transfer::kEffectMfx && ref.block == BlockId::kMfx);
-  if (effectAnswer) {
-    action::EffectData answer{state, {0}};  // 0: the start offset the display reads first
-    answer.data.insert(answer.data.end(), data.begin(), data.end());
-    session_.views().windowAction(answer);
-    endOperation();
-    return;
+  switch (p.follow) {
+    case FollowOn::kNothing:
+      return;
+    case FollowOn::kVerify:
+      tell([&](ExchangeObserver& o) { o.verifyAnswer(ref, data); });
+      return;
+    case FollowOn::kEffectWindow:
+      if (ref.block == p.effectBlock) {
+        action::EffectData answer{state, {0}};  // 0: the start offset the display reads first
+        answer.data.insert(answer.data.end(), data.begin(), data.end());
+        session_.views().windowAction(answer);
+        endOperation();
+        return;
+      }
+      break;
+    case FollowOn::kBlockToClip:
+      if (ClipSlot* slot = session_.clips.slot(layout, ref.block)) {
+        *slot = {readBlock(session_.images, ref, 0, locate(ref)->size)};
+      }
+      endOperation();
+      return;
+    case FollowOn::kNameScan:
+      if (ref.block == BlockId::kCommon && isUserKind(ref.kind)) {
+        if (ref.index + 1 < itemDef(ref.kind).count) {
+          askBlock(ref.kind, ref.index + 1, kNameScanCode, 0);
+        } else {
+          session_.ReceiveStatus.clear();
+          endOperation();
+        }
+        return;
+      }
+      break;
+    case FollowOn::kChain:
+    case FollowOn::kCardName:
+      break;
   }
-  if (state == transfer::kCopyBlock) {
-    if (ClipSlot* slot = session_.clips.slot(layout, ref.block)) {
-      *slot = {readBlock(session_.images, ref, 0, locate(ref)->size)};
-    }
-    endOperation();
-    return;
-  }
-  if (state == transfer::kLibrarian && ref.block == BlockId::kRhythmTone) {
+  if (p.rhythmToneToLibrarian && ref.block == BlockId::kRhythmTone) {
     session_.clips.RhythmClip.rhythmTone = {readBlock(session_.images, ref, 0, locate(ref)->size)};
     endOperation();
-    if (hooks.toLibrarian) hooks.toLibrarian(Layout::kRhythm);
-    return;
-  }
-  if (state == transfer::kNameScan && ref.block == BlockId::kCommon && isUserKind(ref.kind)) {
-    if (ref.index + 1 < itemDef(ref.kind).count) {
-      askBlock(ref.kind, ref.index + 1, kNameScanCode, 0);
-    } else {
-      session_.ReceiveStatus.clear();
-      endOperation();
-    }
+    tell([](ExchangeObserver& o) { o.toLibrarian(Layout::kRhythm); });
     return;
   }
   nextInChain(ref);
 }
 
 Exchange::Step Exchange::chainStep(const BlockRef& ref) const {
-  const TransferCode state = session_.TransferState;
+  const TransferPolicy& p = policy();
   const Layout layout = itemDef(ref.kind).layout;
-  const bool temporary = ref.index == kTemporaryIndex || ref.kind == ItemKind::kPerformance;
+  const bool temporary =
+      ref.kind == ItemKind::kPerformance || (!isUserKind(ref.kind) && ref.index == kTemporaryIndex);
+  // The running operation ends the temporary item's chain after its reverb.
+  const bool endsAtReverb = temporary && p.endsAfterTemporaryReverb == layout;
   auto ask = [&](BlockId id, int repeat) {
     return Step{Step::Kind::kAsk, BlockRef{ref.kind, ref.index, id, repeat}, std::nullopt};
   };
@@ -671,16 +699,16 @@ Exchange::Step Exchange::chainStep(const BlockRef& ref) const {
   switch (layout) {
     case Layout::kPerformance:
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kPerformanceEffects && temporary) return endStep;
+        if (endsAtReverb) return endStep;
         return ask(BlockId::kMidiChannel, 0);
       }
       if (ref.block == BlockId::kMidiChannel) {
         if (ref.repeat < 15) return ask(BlockId::kMidiChannel, ref.repeat + 1);
-        if (state == transfer::kItem) return endStep;
+        if (p.endsAfterMidiChannels) return endStep;
         return ask(BlockId::kPart, 0);
       }
       if (ref.block == BlockId::kPart) {
-        if (ref.kind == ItemKind::kPerformance && state == transfer::kBulk) {
+        if (ref.kind == ItemKind::kPerformance && p.partsLeadToTheirSounds) {
           // All performance data: each part's own patch or rhythm set follows the part.
           const auto part = readBlock(session_.images, ref, 4, 1);
           const bool rhythm = !part.empty() && partSound(part[0]) == PartSound::kRhythm;
@@ -695,7 +723,7 @@ Exchange::Step Exchange::chainStep(const BlockRef& ref) const {
       return endStep;
     case Layout::kPatch: {
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kPatchToReverb && temporary) return endStep;
+        if (endsAtReverb) return endStep;
         const BlockRef common{ref.kind, ref.index, BlockId::kCommon, 0};
         const auto type = readBlock(session_.images, common, 13, 1);
         Step step = itemEndStep;  // a patch type the module does not have: no more blocks
@@ -713,7 +741,7 @@ Exchange::Step Exchange::chainStep(const BlockRef& ref) const {
     }
     case Layout::kRhythm:
       if (ref.block == BlockId::kReverb) {
-        if (state == transfer::kRhythmToReverb && temporary) return endStep;
+        if (endsAtReverb) return endStep;
         return ask(BlockId::kRhythmTone, 0);
       }
       if (ref.block == BlockId::kRhythmTone && ref.repeat < 87) {
@@ -758,45 +786,42 @@ std::optional<BlockRef> Exchange::nextBulkItem(const BlockRef& ref) const {
 }
 
 void Exchange::itemEnd(const BlockRef& ref) {
-  const TransferCode state = session_.TransferState;
   const Layout layout = itemDef(ref.kind).layout;
-  switch (state) {
-    case transfer::kBulk: {
+  switch (policy().itemEnd) {
+    case ItemEnd::kNextBulkItem: {
       const bool partSound = (ref.kind == ItemKind::kPatch || ref.kind == ItemKind::kRhythm) &&
                              ref.index < kTemporaryIndex;
       if (!partSound && !isUserKind(ref.kind)) return endOperation();
+      const ItemKind done = partSound ? ItemKind::kPerformance : ref.kind;
       if (const auto next = nextBulkItem(ref)) {
         ask(requestFor(*next));
-      } else if (!hooks.bulkItemDone ||
-                 !hooks.bulkItemDone(partSound ? ItemKind::kPerformance : ref.kind, ref.index)) {
+      } else if (!anyTakes([&](ExchangeObserver& o) { return o.bulkItemDone(done, ref.index); })) {
         endOperation();
       }
       return;
     }
-    case transfer::kCopyItem:
+    case ItemEnd::kWholeToClip:
       if (ClipSlot* slot = session_.clips.slot(layout, std::nullopt)) {
         *slot = {readItem(session_.images, ref.kind, ref.index)};
       }
       return endOperation();
-    case transfer::kLibrarian:
+    case ItemEnd::kPatchToLibrarian:
       if (layout == Layout::kPatch) {
         session_.clips.PatchClip.whole = {readItem(session_.images, ref.kind, ref.index)};
         endOperation();
-        if (hooks.toLibrarian) hooks.toLibrarian(Layout::kPatch);
+        tell([](ExchangeObserver& o) { o.toLibrarian(Layout::kPatch); });
         return;
       }
       return endOperation();
-    case transfer::kWriteUser:
+    case ItemEnd::kWriteUser:
       // The item now holds what the module really has; the write sends it on.
       session_.TransferState = transfer::kNone;
       forgetAll();
-      if (hooks.writeItem) {
-        hooks.writeItem(ref.kind, ref.index);
-      } else if (hooks.operationEnded) {
-        hooks.operationEnded({});
+      if (!anyTakes([&](ExchangeObserver& o) { return o.writeItem(ref.kind, ref.index); })) {
+        tell([](ExchangeObserver& o) { o.operationEnded({}); });
       }
       return;
-    default:
+    case ItemEnd::kEnd:
       return endOperation();
   }
 }

@@ -5,6 +5,7 @@
 // with a status text that names what got no answer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "device/address.h"
 #include "device/requests.h"
 #include "device/session.h"
+#include "device/transfer_policy.h"
 #include "midi/scheduler.h"
 
 namespace quillon {
@@ -44,6 +46,53 @@ enum class Source { kModule, kLoopBack };
 
 // The status text of a received block ("Buffer Patch Tone: 2 Received", ...).
 std::string receiveStatusText(const BlockRef& ref, std::span<const Byte> data);
+
+// Who listens to the exchange. Each role has at most one observer at a time.
+enum class ExchangeRole : std::uint8_t {
+  kOperationWindow,  // the operation window RPQ
+  kBulkReceive,      // the bulk receive dialog's job
+  kUserWrite,        // the write of a refreshed item into user memory
+  kVerify,           // the read-back of a verified write
+  kModuleCheck,      // the check of the edited item against the module
+  kCardNames,        // the expansion-card name scan
+  kLibrarian,        // the librarian windows
+  kParameters,       // the parameter catalogue, which redisplays what shows a block
+};
+inline constexpr std::size_t kExchangeRoles = 8;
+
+// What the exchange tells the operations that follow a chain and the windows. Every method
+// does nothing (or declines) unless overridden.
+class ExchangeObserver {
+ public:
+  virtual ~ExchangeObserver() = default;
+
+  // The operation ended: reason is empty for a normal end, else what went wrong.
+  virtual void operationEnded(const std::string& /*reason*/) {}
+  // A block of the temporary area or a part's item has been stored and announced to the
+  // windows.
+  virtual void blockArrived(const BlockRef& /*ref*/) {}
+  // Progress of the bulk receive: a user common (item index) or a temporary part arrived.
+  virtual void bulkProgress(ItemKind /*kind*/, int /*index*/) {}
+  // The last item of a bank (or the last part's sound) of a bulk receive has ended; true when
+  // the bulk job asked for more or ended the receive itself.
+  virtual bool bulkItemDone(ItemKind /*kind*/, int /*index*/) { return false; }
+  // The refreshed item is ready to be written to the user location; true when taken.
+  virtual bool writeItem(ItemKind /*kind*/, int /*index*/) { return false; }
+  // A whole patch (PatchClip.whole) or a rhythm tone (RhythmClip.rhythmTone) is ready for the
+  // librarian.
+  virtual void toLibrarian(Layout /*layout*/) {}
+  // The name an expansion-card scan asked for; true when taken (the scan goes on by itself).
+  virtual bool cardName(ItemKind /*kind*/, std::span<const Byte> /*name*/) { return false; }
+  // A block read back for a verified write arrived.
+  virtual void verifyAnswer(const BlockRef& /*ref*/, std::span<const Byte> /*data*/) {}
+  // The block the verified write reads after `ref`, to ask ahead.
+  virtual std::optional<Request> verifyNext(const BlockRef& /*ref*/) { return std::nullopt; }
+  // A block read back: true when it is only compared and the image keeps what the editor
+  // holds.
+  virtual bool comparedOnly(const Located& /*at*/, std::span<const Byte> /*data*/) { return false; }
+  // A request got no answer after its retries: true when the operation goes on without it.
+  virtual bool gaveUp(const Address& /*address*/) { return false; }
+};
 
 class Exchange {
  public:
@@ -99,38 +148,11 @@ class Exchange {
   // Whether a request for this address is waited for.
   bool waitsFor(const Address& address) const;
 
-  // Hooks for the operations that follow a chain's end.
-  struct Hooks {
-    // A user item ended in state 3; returns true when the bulk job asked for more.
-    std::function<bool(ItemKind kind, int index)> bulkItemDone;
-    // Progress of the bulk receive: a user common (item index) or a temporary part arrived.
-    std::function<void(ItemKind kind, int index)> bulkProgress;
-    // State 999: the refreshed item is ready to be written to the user location.
-    std::function<void(ItemKind kind, int index)> writeItem;
-    // State 89: a whole patch (PatchClip.whole) or a rhythm tone (RhythmClip.rhythmTone) for the
-    // librarian.
-    std::function<void(Layout layout)> toLibrarian;
-    // State 151: the name an expansion-card scan asked for (it sets ReceiveStatus and goes on).
-    std::function<void(ItemKind kind, std::span<const Byte> name)> cardName;
-    // The operation ended: reason is empty for a normal end, else what went wrong. The
-    // operation window and the bulk dialogs listen.
-    std::function<void(const std::string& reason)> operationEnded;
-    std::function<void(const std::string& reason)> bulkEnded;
-    // A block of the temporary area or a part's item has been stored and announced to the
-    // windows; the parameter catalogue redisplays what shows it.
-    std::function<void(const BlockRef& ref)> blockArrived;
-    // State 120: a block read back for a verified write arrived.
-    std::function<void(const BlockRef& ref, std::span<const Byte> data)> verifyAnswer;
-    // State 120: a block read back. Returns true when it is only compared and the image keeps
-    // what the editor holds (the check of the edited item against the module).
-    std::function<bool(const Located& at, std::span<const Byte> data)> comparedOnly;
-    // The block the verified write reads after `ref`, to ask ahead.
-    std::function<std::optional<Request>(const BlockRef& ref)> verifyNext;
-    // A request got no answer after its retries. Returns true when the operation goes on
-    // without it (a verified write notes the block as unanswered).
-    std::function<bool(const Address& address)> gaveUp;
-  };
-  Hooks hooks;
+  // Observers, one per role: registering replaces the role's observer; forgetting clears it
+  // only while it is still that observer. Every event goes to each registered observer; a
+  // question is asked of them in role order and the first that takes it answers.
+  void observe(ExchangeRole role, ExchangeObserver* observer);
+  void forget(ExchangeRole role, const ExchangeObserver* observer);
 
  private:
   struct Outstanding {
@@ -199,11 +221,19 @@ class Exchange {
   void nextInChain(const BlockRef& ref);
   void itemEnd(const BlockRef& ref);
   void refreshOnArrival(const BlockRef& ref);
+  // The running operation's row of the policy table.
+  const TransferPolicy& policy() const;
+  // Tells every observer; asks them in role order until one takes the question.
+  template <typename F>
+  void tell(F&& f) const;
+  template <typename F>
+  bool anyTakes(F&& f) const;
 
   Session& session_;
   Scheduler& scheduler_;
   ExchangeSettings settings_;
   SystemData* system_ = nullptr;
+  std::array<ExchangeObserver*, kExchangeRoles> observers_{};
   std::vector<Outstanding> outstanding_;
   std::uint64_t nextSerial_ = 1;
   bool wholeBlocksOnly_ = false;

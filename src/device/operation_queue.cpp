@@ -41,15 +41,7 @@ constexpr std::array<WriteMode, 3> kWriteModes{{
 OperationQueue::OperationQueue(Session& session, Scheduler& scheduler, Exchange& exchange,
                                Transmit& transmit)
     : session_(session), scheduler_(scheduler), exchange_(exchange), transmit_(transmit) {
-  exchange_.hooks.operationEnded = [this](const std::string& reason) {
-    if (reason.empty()) {
-      hide();
-    } else {
-      // The window stays and says what got no answer; its "x" closes it.
-      window_.label = reason;
-      changed();
-    }
-  };
+  exchange_.observe(ExchangeRole::kOperationWindow, this);
   transmit_.writeProgress = [this](int value, int maximum) {
     window_.progressVisible = true;
     window_.progress = value;
@@ -64,9 +56,19 @@ OperationQueue::OperationQueue(Session& session, Scheduler& scheduler, Exchange&
 
 OperationQueue::~OperationQueue() {
   if (timerOn_) scheduler_.cancel(timer_);
-  exchange_.hooks.operationEnded = {};
+  exchange_.forget(ExchangeRole::kOperationWindow, this);
   transmit_.writeProgress = {};
   transmit_.writeDone = {};
+}
+
+void OperationQueue::operationEnded(const std::string& reason) {
+  if (reason.empty()) {
+    hide();
+  } else {
+    // The window stays and says what got no answer; its "x" closes it.
+    window_.label = reason;
+    changed();
+  }
 }
 
 void OperationQueue::changed() {

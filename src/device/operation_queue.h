@@ -11,10 +11,10 @@
 
 namespace quillon {
 
-class OperationQueue {
+class OperationQueue : private ExchangeObserver {
  public:
   OperationQueue(Session& session, Scheduler& scheduler, Exchange& exchange, Transmit& transmit);
-  ~OperationQueue();
+  ~OperationQueue() override;
   OperationQueue(const OperationQueue&) = delete;
   OperationQueue& operator=(const OperationQueue&) = delete;
 
@@ -41,6 +41,8 @@ class OperationQueue {
   std::function<bool(int number)> paste;
 
  private:
+  // A normal end hides the window; otherwise it stays and says what got no answer.
+  void operationEnded(const std::string& reason) override;
   void tick();
   void changed();
   void hide();

@@ -297,27 +297,23 @@ void SystemData::onBlock(const Located& at, std::span<const Byte> data, bool wai
   writeBlock(session_.images, ref, at.offset, data);
   session_.views().blockArrived(ref, Refresh::kBlock);
   showBlock(ref.block);
-  const TransferCode state = session_.TransferState;
+  // Only the system data's own operation goes on from one system block to the next.
+  const bool chain = waitedFor && transferPolicy(session_.TransferState).systemChain;
   switch (ref.block) {
     case BlockId::kSetup:
       session_.ReceiveStatus = " System Setup Received";
       session_.views().windowAction(action::MasterSwitches{0, 0});
-      if (waitedFor && state != transfer::kNone)
-        exchange_.ask(systemRequest(BlockId::kSystemCommon));
+      if (chain) exchange_.ask(systemRequest(BlockId::kSystemCommon));
       break;
     case BlockId::kSystemCommon:
       session_.ReceiveStatus = " System Comm Received";
-      if (waitedFor && codeNumber(state) >= 2) exchange_.ask(systemRequest(BlockId::kSystemEq));
+      if (chain) exchange_.ask(systemRequest(BlockId::kSystemEq));
       break;
     case BlockId::kSystemEq:
       session_.ReceiveStatus = " System EQ Received";
-      if (waitedFor && codeNumber(state) >= 3) {
-        exchange_.askBlock(ItemKind::kPerformance, 0, 0x00, 0);
-      } else if (waitedFor && state == transfer::kSystem) {
-        // The system chain ends here: a window made active later asks for its own block
-        // again, which it does only while no operation runs.
-        exchange_.endOperation();
-      }
+      // The system chain ends here: a window made active later asks for its own block
+      // again, which it does only while no operation runs.
+      if (chain) exchange_.endOperation();
       break;
     default:
       break;

@@ -36,7 +36,11 @@ ItemKind userKindOf(Layout layout) {
 }
 
 Transmit::Transmit(Session& session, Exchange& exchange) : session_(session), exchange_(exchange) {
-  exchange_.hooks.writeItem = [this](ItemKind kind, int index) { finishWrite(kind, index); };
+  exchange_.observe(ExchangeRole::kUserWrite, this);
+}
+
+Transmit::~Transmit() {
+  exchange_.forget(ExchangeRole::kUserWrite, this);
 }
 
 void Transmit::sendBlock(const BlockRef& ref, std::size_t offset, std::span<const Byte> data,
@@ -152,7 +156,7 @@ bool Transmit::writeUserItem(ItemKind userKind, int n, std::span<const Byte> ite
   if (!isUserKind(userKind) || item.size() != itemDef(userKind).size || !itemBase(userKind, n)) {
     return false;
   }
-  writeItem(session_.images, userKind, n, item);
+  quillon::writeItem(session_.images, userKind, n, item);
   if (!sendItem(userKind, n, item, loopBackAll, progress)) return false;
   if (written) written(itemPlan(userKind, n, item, session_.partCount()));
   return true;

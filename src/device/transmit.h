@@ -13,9 +13,12 @@
 
 namespace quillon {
 
-class Transmit {
+class Transmit : private ExchangeObserver {
  public:
   Transmit(Session& session, Exchange& exchange);
+  ~Transmit() override;
+  Transmit(const Transmit&) = delete;
+  Transmit& operator=(const Transmit&) = delete;
 
   // Progress of a write: value, maximum.
   using Progress = std::function<void(int value, int maximum)>;
@@ -77,6 +80,10 @@ class Transmit {
   bool sendByCode(ItemKind kind, std::optional<int> index, int code, int repeat, std::size_t offset,
                   std::span<const Byte> data, bool loopBack);
   void finishWrite(ItemKind kind, int index);
+  bool writeItem(ItemKind kind, int index) override {
+    finishWrite(kind, index);
+    return true;
+  }
   Session& session_;
   Exchange& exchange_;
 };

@@ -55,27 +55,22 @@ std::string describeCheck(const ItemCheck& c) {
 
 VerifiedRead::VerifiedRead(Session& session, Exchange& exchange)
     : session_(session), exchange_(exchange) {
-  exchange_.hooks.verifyAnswer = [this](const BlockRef& ref, std::span<const Byte> data) {
-    answer(ref, data);
-  };
-  exchange_.hooks.verifyNext = [this](const BlockRef& ref) -> std::optional<Request> {
-    // The entries after the latest one of `ref` that are still to be read back.
-    const auto at = latest_.find(keyOf(ref));
-    if (at == latest_.end()) return std::nullopt;
-    for (std::size_t i = at->second + 1; i < entries_.size(); ++i) {
-      if (entries_[i].done || entries_[i].asked) continue;
-      noteAsked(entries_[i]);
-      return requestForBlock(entries_[i].ref);
-    }
-    return std::nullopt;
-  };
-  exchange_.hooks.gaveUp = [this](const Address& address) { return noAnswer(address); };
+  exchange_.observe(ExchangeRole::kVerify, this);
 }
 
 VerifiedRead::~VerifiedRead() {
-  exchange_.hooks.verifyAnswer = {};
-  exchange_.hooks.verifyNext = {};
-  exchange_.hooks.gaveUp = {};
+  exchange_.forget(ExchangeRole::kVerify, this);
+}
+
+std::optional<Request> VerifiedRead::verifyNext(const BlockRef& ref) {
+  const auto at = latest_.find(keyOf(ref));
+  if (at == latest_.end()) return std::nullopt;
+  for (std::size_t i = at->second + 1; i < entries_.size(); ++i) {
+    if (entries_[i].done || entries_[i].asked) continue;
+    noteAsked(entries_[i]);
+    return requestForBlock(entries_[i].ref);
+  }
+  return std::nullopt;
 }
 
 void VerifiedRead::add(const WritePlan& written) {
@@ -152,7 +147,7 @@ void VerifiedRead::askNext() {
   }
 }
 
-void VerifiedRead::answer(const BlockRef& ref, std::span<const Byte> data) {
+void VerifiedRead::verifyAnswer(const BlockRef& ref, std::span<const Byte> data) {
   if (!running_) return;
   const auto i = pendingEntry(ref);
   if (!i) return;
@@ -182,7 +177,7 @@ void VerifiedRead::answer(const BlockRef& ref, std::span<const Byte> data) {
   askNext();
 }
 
-bool VerifiedRead::noAnswer(const Address& address) {
+bool VerifiedRead::gaveUp(const Address& address) {
   if (!running_ || session_.TransferState != transfer::kVerify) return false;
   const auto at = decodeAddress(address);
   if (!at) return false;

@@ -28,10 +28,10 @@ struct ItemCheck {
 // "Patch U:005 verified", "User Patch: 6 differs at Tone 2, byte 17", ...
 std::string describeCheck(const ItemCheck& check);
 
-class VerifiedRead {
+class VerifiedRead : private ExchangeObserver {
  public:
   VerifiedRead(Session& session, Exchange& exchange);
-  ~VerifiedRead();
+  ~VerifiedRead() override;
   VerifiedRead(const VerifiedRead&) = delete;
   VerifiedRead& operator=(const VerifiedRead&) = delete;
 
@@ -72,8 +72,10 @@ class VerifiedRead {
   void noteAsked(Entry& e);
   // The entry of `ref` still to be read back, if any.
   std::optional<std::size_t> pendingEntry(const BlockRef& ref) const;
-  void answer(const BlockRef& ref, std::span<const Byte> data);
-  bool noAnswer(const Address& address);
+  void verifyAnswer(const BlockRef& ref, std::span<const Byte> data) override;
+  // The entries after the latest one of `ref` that are still to be read back.
+  std::optional<Request> verifyNext(const BlockRef& ref) override;
+  bool gaveUp(const Address& address) override;
   void finish(const std::string& why = {});
 
   Session& session_;

@@ -68,13 +68,11 @@ std::optional<CardNames> decodeCardNames(CardKind kind, std::span<const Byte> by
 
 CardNameFetch::CardNameFetch(Session& session, Exchange& exchange, std::string dataDir)
     : session_(session), exchange_(exchange), dataDir_(std::move(dataDir)) {
-  exchange_.hooks.cardName = [this](ItemKind kind, std::span<const Byte> data) {
-    nameArrived(kind, data);
-  };
+  exchange_.observe(ExchangeRole::kCardNames, this);
 }
 
 CardNameFetch::~CardNameFetch() {
-  exchange_.hooks.cardName = {};
+  exchange_.forget(ExchangeRole::kCardNames, this);
 }
 
 void CardNameFetch::start(CardKind kind, int card) {

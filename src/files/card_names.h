@@ -32,7 +32,7 @@ std::vector<Byte> encodeCardNames(CardKind kind, const CardNames& names);
 std::optional<CardNames> decodeCardNames(CardKind kind, std::span<const Byte> bytes);
 CardNames emptyCardNames(CardKind kind);
 
-class CardNameFetch {
+class CardNameFetch : private ExchangeObserver {
  public:
   CardNameFetch(Session& session, Exchange& exchange, std::string dataDir);
   ~CardNameFetch();
@@ -55,6 +55,10 @@ class CardNameFetch {
  private:
   void fetch(int program);
   void nameArrived(ItemKind kind, std::span<const Byte> data);
+  bool cardName(ItemKind kind, std::span<const Byte> name) override {
+    nameArrived(kind, name);
+    return true;
+  }
   void finish();
   Session& session_;
   Exchange& exchange_;

@@ -20,7 +20,7 @@ ModuleCheck::ModuleCheck(ParamEditor& door, Engine& engine) : door_(door), engin
 ModuleCheck::~ModuleCheck() {
   if (finishTimer_) engine_.exchange.scheduler().cancel(*finishTimer_);
   if (state_ == CheckState::kReading) {
-    engine_.exchange.hooks.comparedOnly = {};
+    engine_.exchange.forget(ExchangeRole::kModuleCheck, this);
     engine_.verifier.finished = std::move(verifierFinished_);
   }
 }
@@ -50,9 +50,7 @@ bool ModuleCheck::start(EditArea area) {
   unanswered_.clear();
   area_ = area;
   state_ = CheckState::kReading;
-  engine_.exchange.hooks.comparedOnly = [this](const Located& at, std::span<const Byte> data) {
-    return capture(at, data);
-  };
+  engine_.exchange.observe(ExchangeRole::kModuleCheck, this);
   // The verified read ends inside its own callback: the check ends a moment later.
   verifierFinished_ = engine_.verifier.finished;
   engine_.verifier.finished = [this] {
@@ -72,7 +70,7 @@ bool ModuleCheck::start(EditArea area) {
   return true;
 }
 
-bool ModuleCheck::capture(const Located& at, std::span<const Byte> data) {
+bool ModuleCheck::comparedOnly(const Located& at, std::span<const Byte> data) {
   if (state_ != CheckState::kReading) return false;
   const auto it = std::find_if(blocks_.begin(), blocks_.end(),
                                [&](const ReadBack& b) { return b.ref == at.ref; });
@@ -87,7 +85,7 @@ bool ModuleCheck::capture(const Located& at, std::span<const Byte> data) {
 }
 
 void ModuleCheck::finish() {
-  engine_.exchange.hooks.comparedOnly = {};
+  engine_.exchange.forget(ExchangeRole::kModuleCheck, this);
   engine_.verifier.finished = std::move(verifierFinished_);
   verifierFinished_ = {};
   state_ = CheckState::kDone;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "device/exchange.h"
 #include "device/transmit_plan.h"
 #include "params/edit_history.h"
 #include "params/field_text.h"
@@ -29,7 +30,7 @@ struct CheckDifference {
   std::string module;  // the module's value text
 };
 
-class ModuleCheck {
+class ModuleCheck : private ExchangeObserver {
  public:
   ModuleCheck(ParamEditor& door, Engine& engine);
   ~ModuleCheck();
@@ -61,7 +62,8 @@ class ModuleCheck {
     std::vector<Byte> bytes;
     bool answered = false;
   };
-  bool capture(const Located& at, std::span<const Byte> data);
+  // A block read back while the check reads: kept for the comparison, the image untouched.
+  bool comparedOnly(const Located& at, std::span<const Byte> data) override;
   void finish();
   std::vector<std::size_t> chosen(std::span<const std::size_t> which) const;
   void drop(const std::vector<std::size_t>& rows);

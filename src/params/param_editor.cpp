@@ -61,7 +61,7 @@ ParamEditor::ParamEditor(Engine& engine, SoundCatalogue* catalogue)
       session_(engine.session),
       catalogue_(catalogue != nullptr ? catalogue : &defaultCatalogue_) {
   engine_.dispatcher.setParameterSink(this);
-  engine_.exchange.hooks.blockArrived = [this](const BlockRef& ref) { onBlockArrived(ref); };
+  engine_.exchange.observe(ExchangeRole::kParameters, this);
   SendShort = [this](std::span<const Byte> m) {
     if (session_.output() != nullptr) session_.output()->send(m);
   };
@@ -72,7 +72,7 @@ ParamEditor::ParamEditor(Engine& engine, SoundCatalogue* catalogue)
 
 ParamEditor::~ParamEditor() {
   engine_.dispatcher.setParameterSink(&engine_.imageSink);
-  engine_.exchange.hooks.blockArrived = nullptr;
+  engine_.exchange.forget(ExchangeRole::kParameters, this);
   engine_.system.soundChosen = nullptr;
   if (redrawTimer_) engine_.exchange.scheduler().cancel(*redrawTimer_);
 }
@@ -103,7 +103,7 @@ bool ParamEditor::lockedOut(const BlockRef& ref) {
       Populate populating(session_);
       for (const BlockRef& r : refs) {
         session_.views().blockArrived(r, Refresh::kBlock);
-        onBlockArrived(r);
+        blockArrived(r);
       }
     });
   }
@@ -967,8 +967,8 @@ void ParamEditor::ShowPerformance() {
     set(ref, *paramTable(ref)->rowStarting(static_cast<std::size_t>(n)), n, valueAt(ref, n), false);
 }
 
-void ParamEditor::onBlockArrived(const BlockRef& ref) {
-  const TransferCode state = session_.TransferState;
+void ParamEditor::blockArrived(const BlockRef& ref) {
+  const TransferPolicy& policy = transferPolicy(session_.TransferState);
   switch (ref.block) {
     case BlockId::kCommon:
       if (ref.kind == ItemKind::kPerformance) ShowPerformance();
@@ -986,7 +986,7 @@ void ParamEditor::onBlockArrived(const BlockRef& ref) {
       break;
     case BlockId::kTone:
       // Receiving a patch with its effect labels refreshes only the tone being shown.
-      if (state != transfer::kPatchLabels || ref.repeat == session_.edit.CurTone) {
+      if (!policy.currentToneOnly || ref.repeat == session_.edit.CurTone) {
         ShowTone(ref.index, ref.repeat);
       }
       break;
@@ -995,7 +995,7 @@ void ParamEditor::onBlockArrived(const BlockRef& ref) {
       break;
     case BlockId::kRhythmTone:
       // The key-name scan shows names only (the exchange tells the key list).
-      if (state != transfer::kRhythmKeyNames) ShowRhyTone(ref.index, ref.repeat);
+      if (!policy.keyListNames) ShowRhyTone(ref.index, ref.repeat);
       break;
     case BlockId::kMfx:
     case BlockId::kChorus:

@@ -43,7 +43,7 @@ struct PartFlags {
   std::array<std::string, 5> cells;
 };
 
-class ParamEditor final : public ParameterSink {
+class ParamEditor final : public ParameterSink, private ExchangeObserver {
  public:
   // Serves `engine`'s received changes and block arrivals until destroyed. The catalogue (the
   // bank catalogue in the program) names the sounds the parts play; it must outlive the
@@ -218,7 +218,8 @@ class ParamEditor final : public ParameterSink {
   void presentRange(const BlockRef& ref, std::initializer_list<int> offsets);
   bool isShownItem(const BlockRef& ref) const;
   bool shownBeside(const BlockRef& ref) const;
-  void onBlockArrived(const BlockRef& ref);
+  // A block of the temporary area or a part's item arrived: what shows it is redisplayed.
+  void blockArrived(const BlockRef& ref) override;
   bool open(WindowId window) const;
   Mode mode() const { return session_.edit.EditMode; }
 

@@ -30,7 +30,6 @@
 #include "windows/patch/f_patch.h"
 
 using namespace quillon;
-using e2e::portOf;
 using e2e::waitFor;
 
 namespace {
@@ -84,29 +83,10 @@ int main(int argc, char** argv) {
   const QString cli = QString::fromLocal8Bit(argv[2]);
   QTemporaryDir dir;
   std::string error;
-  auto options = parseOptions(
-      {"--api", "jack", "--splash-ms", "0", "--data-dir", dir.path().toStdString()}, error);
-  if (!options) return fail(error);
-  Application app(*options);
-  if (!app.start()) return fail("the program did not start");
-  app.startupRoutine();
-  const int in = portOf(app.setup.inputNames(), client);
-  const int out = portOf(app.setup.outputNames(), client);
-  if (in < 0 || out < 0) return fail("no port of " + client);
-  app.setup.enable(in, out, -1, false, false);
-  if (!waitFor([&] { return app.engine.identity.online() || app.engine.identity.gaveUp(); },
-               30000) ||
-      !app.engine.identity.online()) {
-    return fail("the module did not answer the identity request");
-  }
-  auto idle = [&] {
-    return waitFor(
-        [&] {
-          return app.session.TransferState == transfer::kNone && app.paced.pending() == 0 &&
-                 !app.engine.RPQ.window().visible && !app.engine.exchange.waiting();
-        },
-        20000);
-  };
+  const auto started = e2e::startOnModule(client, dir.path().toStdString(), error);
+  if (!started) return fail(error);
+  Application& app = *started;
+  auto idle = [&] { return e2e::idle(app); };
   AMAIN& main = *app.mainWindow();
   EditCommands& edit = *main.editCommands();
   main.viewSwitch(2);

@@ -61,6 +61,30 @@ const char* backColour(LibraryKind kind) {
   }
 }
 
+// State 89 ended: the patch or rhythm tone the module sent is in the clipboard, for the
+// window of its kind. Lives as long as the window that owns it.
+class LibraryArrivals final : public QObject, private ExchangeObserver {
+ public:
+  LibraryArrivals(Exchange& exchange, QObject* owner, QPointer<LibraryWindow> patch,
+                  QPointer<LibraryWindow> rhythm)
+      : QObject(owner), exchange_(exchange), patch_(std::move(patch)), rhythm_(std::move(rhythm)) {
+    exchange_.observe(ExchangeRole::kLibrarian, this);
+  }
+  ~LibraryArrivals() override { exchange_.forget(ExchangeRole::kLibrarian, this); }
+  LibraryArrivals(const LibraryArrivals&) = delete;
+  LibraryArrivals& operator=(const LibraryArrivals&) = delete;
+
+ private:
+  void toLibrarian(Layout layout) override {
+    LibraryWindow* w = layout == Layout::kRhythm ? rhythm_.data() : patch_.data();
+    if (w != nullptr) w->currentArrived();
+  }
+
+  Exchange& exchange_;
+  QPointer<LibraryWindow> patch_;
+  QPointer<LibraryWindow> rhythm_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -682,11 +706,8 @@ void loadLibraryWindows(WindowContext& context, WindowHost& host, const std::str
     if (def.kind == LibraryKind::kPatch) patch = w;
     if (def.kind == LibraryKind::kRhythmTone) rhythm = w;
   }
-  // State 89 ended: the patch or rhythm tone the module sent is in the clipboard.
-  context.engine.exchange.hooks.toLibrarian = [patch, rhythm](Layout layout) {
-    LibraryWindow* w = layout == Layout::kRhythm ? rhythm.data() : patch.data();
-    if (w != nullptr) w->currentArrived();
-  };
+  QObject* owner = patch != nullptr ? static_cast<QObject*>(patch) : rhythm.data();
+  if (owner != nullptr) new LibraryArrivals(context.engine.exchange, owner, patch, rhythm);
 }
 
 std::vector<std::string> libraryFiles(const WindowHost& host, LibraryKind kind,
