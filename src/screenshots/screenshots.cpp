@@ -14,8 +14,8 @@
 
 #include "app/application.h"
 #include "device/bulk.h"
-#include "device/names.h"
 #include "device/image.h"
+#include "device/names.h"
 #include "params/effect_block.h"
 #include "params/effect_editor.h"
 #include "params/mfx_catalogue.h"
