@@ -1,6 +1,6 @@
 // Any bytes as a settings file: the reader never fails, the writer always gives its 50 lines
-// (then the windows' places, if any) ended by CR LF, and what it writes reads back to the same
-// settings.
+// (then the windows' places and the undo steps, if any) ended by CR LF, and what it writes reads
+// back to the same settings.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -14,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Settings read = parseSettings(std::span<const Byte>(data, size));
   const std::vector<Byte> written = formatSettings(read);
   const auto lines = splitLines(written);
-  const std::size_t expected =
-      kSettingsLines + (read.windows.empty() ? 0 : 1 + read.windows.size());
+  // The 50 lines, the windows' places under their heading, and the undo steps under theirs
+  // when they are not the default.
+  const std::size_t expected = kSettingsLines +
+                               (read.windows.empty() ? 0 : 1 + read.windows.size()) +
+                               (read.undoSteps == kDefaultUndoSteps ? 0 : 2);
   if (lines.size() != expected || lines[0] != "[Editor]") std::abort();
   std::size_t endings = 0;
   for (std::size_t i = 0; i + 1 < written.size(); ++i) {
@@ -27,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (again.inPort != read.inPort || again.outPort != read.outPort ||
       again.keyboardPort != read.keyboardPort || again.keyboardActivate != read.keyboardActivate ||
       again.midiChannelThru != read.midiChannelThru || again.slots != read.slots ||
-      again.windows != read.windows || formatSettings(again) != written) {
+      again.windows != read.windows || again.undoSteps != read.undoSteps ||
+      formatSettings(again) != written) {
     std::abort();
   }
   return 0;
