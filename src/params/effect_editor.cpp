@@ -169,6 +169,14 @@ void EffectEditor::ShowMfxType(int t) {
         between(t, 0, kMfxTypeCount - 1) ? names[static_cast<std::size_t>(t)] : std::string_view());
   }
   if (window) layout(transfer::kEffectMfx, t);
+  // The control destinations are named by the type: the same byte names another parameter.
+  if (open(effect_window::kMfx)) {
+    if (const auto ref = blockBeingEdited(BlockId::kMfx)) {
+      const auto bytes = readBlock(session_.images, *ref, 13, 4);
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        showMfxCommon(t, 13 + static_cast<int>(i), bytes[i]);
+    }
+  }
 }
 
 void EffectEditor::ShowMfxOut(int v) {

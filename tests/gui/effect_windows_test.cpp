@@ -286,6 +286,14 @@ TEST_F(EffectWindows, AControlSourceIsChosenFromTheListOverItsRow) {
   EXPECT_EQ(destinations->actions().size(),
             static_cast<qsizetype>(MfxDestTexts(fx().CurMfxType()).size()));
   destinations->close();
+  // The same destination byte names the parameter of whatever type is chosen next.
+  fx().SetMfxCommon(fx().CurMfxType(), 14, 1);
+  for (int t : {17, 43}) {
+    SCOPED_TRACE(t);
+    fx().chooseMfxType(t);
+    rig.settle();
+    EXPECT_EQ(mfx->FXds(14)->text().toStdString(), std::string(MfxDestTexts(t)[1]));
+  }
 }
 
 TEST_F(EffectWindows, PresetMfxIsReadOnceWhateverTheWindowDoes) {
