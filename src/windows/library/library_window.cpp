@@ -248,6 +248,9 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
   QPalette countColours = libFindCount_->palette();
   countColours.setColor(QPalette::WindowText, Qt::white);
   libFindCount_->setPalette(countColours);
+  // Room for the count from the start, so the field does not jump as it shows.
+  libFindCount_->setMinimumWidth(
+      libFindCount_->fontMetrics().horizontalAdvance(QStringLiteral("9999 of 9999 items")));
   findRow->addWidget(libFind_, 1);
   findRow->addWidget(libFindCount_);
   itemsColumn->addLayout(findRow);
