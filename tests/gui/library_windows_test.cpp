@@ -6,20 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 
 #include "banks/bank_catalogue.h"
 #include "device/names.h"
 #include "files/file_io.h"
+#include "files/sysex_file.h"
 #include "tests/gui/window_rig.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/framework/show_message.h"
@@ -270,6 +276,66 @@ TEST_F(LibraryWindows, PasteGoesAfterTheLastRowOrBeforeTheCurrentOne) {
   EXPECT_EQ(w->librarian().items(), held);
   EXPECT_EQ(w->librarian().currentPath(), file);
   EXPECT_EQ(w->LibGrid()->grid()->rowCount(), static_cast<int>(held.size()));
+}
+
+// A .syx of three patches, opened through the import entry and then dropped on the window:
+// each time the three patches follow the items already there, the first of them current,
+// whatever row was current before.
+TEST_F(LibraryWindows, ImportedAndDroppedFilesAppendTheirPatches) {
+  const std::string file = path("Two.xpl");
+  writeBytes(file, items(LibraryKind::kPatch, 2, 0x41));
+  listed(LibraryKind::kPatch, {file});
+  build(Mode::kPatch);
+  LibraryWindow* w = open(LibraryKind::kPatch);
+  ASSERT_EQ(w->librarian().items().size(), 2u);
+
+  std::vector<Byte> bank(dataKindDef(DataKind::kPatchBank).length);
+  for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<Byte>((i * 7 + 3) % 128);
+  Images images;
+  ASSERT_TRUE(placeSlice(images, DataKind::kPatchBank, bank));
+  const auto messages = exportSysex(DataKind::kPatchBank, bank, 0x10);
+  const std::size_t perPatch = messages.size() / 128;
+  const std::string syx = path("Three.syx");
+  writeBytes(syx, joinMessages(std::span<const Message>(messages).first(3 * perPatch)));
+  std::vector<LibraryItem> three;
+  for (int i = 0; i < 3; ++i) three.push_back(readItem(images, ItemKind::kUserPatch, i));
+
+  const auto appended = [&](std::size_t before) {
+    const auto& now = w->librarian().items();
+    ASSERT_EQ(now.size(), before + 3);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(now[before + i], three[i]);
+    EXPECT_EQ(w->LibGrid()->currentRow(), static_cast<int>(before));
+    EXPECT_EQ(w->statusBar()->currentMessage().toStdString(), "3 patches from Three.syx.");
+  };
+
+  std::string filter;
+  LibraryWindow::fileChooser() = [&](const FileDialogSetup& setup, DialogUse) {
+    filter = setup.filter;
+    return std::optional<std::string>(syx);
+  };
+  w->LibGrid()->setCurrentCell(0, 1);
+  w->entry("mnuImport")->trigger();
+  EXPECT_EQ(filter.substr(0, filter.find('|')), "Exclusive Files (*.syx *.mid)");
+  appended(2);
+
+  // Dropped: only local .syx and .mid files are taken.
+  QMimeData other;
+  other.setUrls({QUrl::fromLocalFile(QString::fromStdString(path("Notes.txt")))});
+  QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(syx))});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &drop);
+  QCoreApplication::processEvents();
+  appended(5);
+  // Nothing went to the file on disk: Auto Save is off.
+  EXPECT_EQ(fs::file_size(file), 2 * 2004u);
 }
 
 TEST_F(LibraryWindows, AChorusItemRenamedKeepsItsBytes) {

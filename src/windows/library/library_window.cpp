@@ -2,15 +2,19 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPalette>
 #include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -18,7 +22,9 @@
 #include "banks/sound_search.h"
 #include "device/engine.h"
 #include "device/identity.h"
+#include "device/names.h"
 #include "device/requests.h"
+#include "files/library_import.h"
 #include "params/copy_paste.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
@@ -36,6 +42,30 @@ constexpr int kFileNameLength = 128;  // a renamed file's new name, at most
 
 QString qtext(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The files a drag carries when every one of them is a local file to import; else none.
+std::vector<std::string> droppedFiles(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    const std::string path = url.toLocalFile().toStdString();
+    if (!url.isLocalFile() || !isImportPath(path)) return {};
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+// A message's list of lines, the first few of a long one and how many more there were.
+void addLines(std::string& text, const std::vector<std::string>& lines) {
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
+    text += std::string(Session::LineBreak) + lines[i];
+  }
+  if (lines.size() > kShown) {
+    text += std::string(Session::LineBreak) + "... and " + groupedNumber(lines.size() - kShown) +
+            " more";
+  }
 }
 
 WindowId windowOf(LibraryKind kind) {
@@ -157,6 +187,7 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
   colours.setColor(QPalette::Window, QColor(QString::fromLatin1(backColour(kind))));
   setPalette(colours);
   setMinimumWidth(twips(this, 3375));
+  setAcceptDrops(true);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -333,6 +364,8 @@ void LibraryWindow::buildMenus(QMenuBar* bar) {
       [this] { createLibrary(); });
   add(fileMenu_, "mnuLoad", qtext(libraryLoadEntry(kind_)), QKeySequence(Qt::CTRL | Qt::Key_O),
       [this] { loadLibrary(); });
+  add(fileMenu_, "mnuImport", QStringLiteral("&Import Sound Files..."), QKeySequence(),
+      [this] { importSoundFiles(); });
   QAction* autoSave = add(fileMenu_, "mnuAutoSave", QStringLiteral("&Auto Save Changes"),
                           QKeySequence(), [this](bool on) { lib_.setAutoSave(on); });
   autoSave->setCheckable(true);
@@ -582,6 +615,58 @@ void LibraryWindow::loadLibrary() {
   showMessages(lib_.loadLibrary(*path));
   showFiles();
   tellRefused();
+}
+
+void LibraryWindow::importSoundFiles() {
+  if (renaming()) return;
+  const auto path = chooseFile(importDialog(), DialogUse::kLoad);
+  if (!path) return;
+  importFiles({*path});
+}
+
+void LibraryWindow::importFiles(const std::vector<std::string>& paths) {
+  if (renaming() || paths.empty()) return;
+  setCursor(Qt::WaitCursor);
+  std::vector<LibraryItem> items;
+  std::string summary;
+  std::string message;
+  bool tell = false;
+  for (const std::string& path : paths) {
+    LibraryImport got = importLibraryFile(kind_, path);
+    summary += (summary.empty() ? "" : " ") + got.summary;
+    message += (message.empty() ? "" : std::string(Session::LineBreak)) + got.summary;
+    addLines(message, got.notAdded);
+    addLines(message, got.problems);
+    tell = tell || got.items.empty() || !got.notAdded.empty() || !got.problems.empty();
+    std::move(got.items.begin(), got.items.end(), std::back_inserter(items));
+  }
+  unsetCursor();
+  // Added at the end whatever row is current, as a paste with no row current.
+  std::optional<Librarian::Changed> changed = lib_.pasteItems(items, std::nullopt);
+  if (changed) changed->current = changed->first;
+  afterChange(changed, true);
+  status_->showMessage(qtext(summary));
+  if (tell) ShowMessage(message, kModal);
+}
+
+void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!renaming() && !droppedFiles(event->mimeData()).empty()) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void LibraryWindow::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> paths = droppedFiles(event->mimeData());
+  if (paths.empty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  // After the drop has ended: the import may show a message, which must not hold the drag.
+  QMetaObject::invokeMethod(
+      this, [this, paths] { importFiles(paths); }, Qt::QueuedConnection);
 }
 
 void LibraryWindow::afterSave(const Librarian::Saved& saved) {

@@ -4,7 +4,9 @@
 // creates, loads, saves and removes files; the "&Edit" menu adds the sound being edited and
 // copies, pastes, cuts and deletes items through the kind's clipboard; a click on an item's
 // send picture pops up the kind's Send menu, which sends the item into the sound being edited.
-// A double click on a name opens its rename box. Keys outside the text boxes play.
+// A double click on a name opens its rename box. Keys outside the text boxes play. Exclusive
+// files (.syx, .mid) opened through "&Import Sound Files..." or dropped on the window add the
+// items of the window's kind they hold at the end of the current library.
 //
 // The find field above the items (Ctrl+L) hides the items whose name, or patch category, does
 // not hold its words; rows keep the library's numbers. While it hides rows, copy, cut and
@@ -82,13 +84,19 @@ class LibraryWindow final : public QWidget {
   DuplicatesDialog* duplicatesDialog() const { return duplicates_; }
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* editMenu() const { return editMenu_; }
-  // A menu entry by its name: mnuNew, mnuLoad, mnuAutoSave, mnuSave, mnuSaveAs, mnuRemove,
-  // mnuExit, mnuAdd, mnuCopy, mnuPaste, mnuCut, mnuDelete, mnuFind, mnuDuplicates.
+  // A menu entry by its name: mnuNew, mnuLoad, mnuImport, mnuAutoSave, mnuSave, mnuSaveAs,
+  // mnuRemove, mnuExit, mnuAdd, mnuCopy, mnuPaste, mnuCut, mnuDelete, mnuFind, mnuDuplicates.
   QAction* entry(const char* name) const;
 
   // The menu commands.
   void createLibrary();
   void loadLibrary();
+  // "&Import Sound Files...": a file chosen in the dialog is imported.
+  void importSoundFiles();
+  // Adds the items of the window's kind that the exclusive files hold at the end of the
+  // library, the first new one current; the status bar says how many came from which file,
+  // and a message names what was not added.
+  void importFiles(const std::vector<std::string>& paths);
   void QuickSave();
   void saveLibraryAs();
   void RemoveFileClick();
@@ -128,6 +136,9 @@ class LibraryWindow final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Local .syx and .mid files may be dropped on the window; nothing else is taken.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildMenus(QMenuBar* bar);
