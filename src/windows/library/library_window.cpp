@@ -4,7 +4,9 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "banks/sound_search.h"
 #include "device/engine.h"
 #include "device/identity.h"
 #include "device/names.h"
@@ -29,6 +32,7 @@
 #include "windows/framework/show_message.h"
 #include "windows/framework/window_context.h"
 #include "windows/framework/window_host.h"
+#include "windows/library/duplicates_dialog.h"
 
 namespace quillon {
 namespace {
@@ -254,7 +258,35 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
   splitter_->setObjectName(QStringLiteral("SSBar"));
   splitter_->setChildrenCollapsible(false);
   splitter_->addWidget(fileGrid_);
-  splitter_->addWidget(libGrid_);
+  // The find field and its count stand above the items.
+  auto* itemsPane = new QWidget(this);
+  auto* itemsColumn = new QVBoxLayout(itemsPane);
+  itemsColumn->setContentsMargins(0, 0, 0, 0);
+  auto* findRow = new QHBoxLayout();
+  libFind_ = new QLineEdit(itemsPane);
+  libFind_->setObjectName(QStringLiteral("LibFind"));
+  libFind_->setAccessibleName(QStringLiteral("Find in library"));
+  libFind_->setPlaceholderText(QStringLiteral("Find by name or category"));
+  libFind_->setToolTip(
+      QStringLiteral("Shows only the items whose name or category holds these words (Ctrl+L); "
+                     "Escape shows them all"));
+  libFind_->setClearButtonEnabled(true);
+  libFind_->installEventFilter(this);
+  connect(libFind_, &QLineEdit::textChanged, this, [this] { applyFind(); });
+  libFindCount_ = new QLabel(itemsPane);
+  libFindCount_->setObjectName(QStringLiteral("LibFindCount"));
+  libFindCount_->setAccessibleName(QStringLiteral("Items shown"));
+  QPalette countColours = libFindCount_->palette();
+  countColours.setColor(QPalette::WindowText, Qt::white);
+  libFindCount_->setPalette(countColours);
+  // Room for the count from the start, so the field does not jump as it shows.
+  libFindCount_->setMinimumWidth(
+      libFindCount_->fontMetrics().horizontalAdvance(QStringLiteral("9999 of 9999 items")));
+  findRow->addWidget(libFind_, 1);
+  findRow->addWidget(libFindCount_);
+  itemsColumn->addLayout(findRow);
+  itemsColumn->addWidget(libGrid_, 1);
+  splitter_->addWidget(itemsPane);
   splitter_->setStretchFactor(1, 1);
   // The file list takes at most three quarters of the window.
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
@@ -303,6 +335,7 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
     const int row = renText_->row();
     if (row < 0 || !lib_.renameItem(static_cast<std::size_t>(row), text.toStdString())) return;
     libGrid_->grid()->refreshRow(row);
+    itemsChanged();  // the new name may match the find field, or no longer
     if (lib_.autoSave()) afterSave(lib_.QuickSave());
   };
 
@@ -370,6 +403,15 @@ void LibraryWindow::buildMenus(QMenuBar* bar) {
       [this] { cutItems(); });
   add(editMenu_, "mnuDelete", QStringLiteral("&Delete"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
       [this] { deleteItems(); });
+  editMenu_->addSeparator();
+  add(editMenu_, "mnuFind", QStringLiteral("&Find in Library"), QKeySequence(Qt::CTRL | Qt::Key_L),
+      [this] {
+        libFind_->setFocus(Qt::ShortcutFocusReason);
+        libFind_->selectAll();
+      });
+  add(editMenu_, "mnuDuplicates", QStringLiteral("Find &Duplicates"), QKeySequence(),
+      [this] { findDuplicates(); });
+  updateDuplicatesEntry();
   connect(editMenu_, &QMenu::aboutToShow, this, [this] { prepareEditMenu(); });
 }
 
@@ -379,11 +421,24 @@ void LibraryWindow::prepareEditMenu() {
   QAction* paste = entry("mnuPaste");
   paste->setEnabled(clip);
   paste->setToolTip(clip ? QString() : QStringLiteral("The clipboard holds nothing of this kind"));
+  const auto block = chosenRows();
+  const bool hiding = block && hidesRowsIn(*block);
   for (const char* name : {"mnuCopy", "mnuCut", "mnuDelete"}) {
     QAction* a = entry(name);
     a->setEnabled(items);
-    a->setToolTip(items ? QString() : QStringLiteral("The library holds no items"));
+    a->setToolTip(!items   ? QStringLiteral("The library holds no items")
+                  : hiding ? QStringLiteral("Acts on the items shown; the find field hides the "
+                                            "others in the chosen block")
+                           : QString());
   }
+  updateDuplicatesEntry();
+}
+
+void LibraryWindow::updateDuplicatesEntry() {
+  QAction* a = entry("mnuDuplicates");
+  const bool two = lib_.items().size() >= 2;
+  a->setEnabled(two);
+  a->setToolTip(two ? QString() : QStringLiteral("The library holds fewer than two items"));
 }
 
 ClipSlot& LibraryWindow::clipboard() const {
@@ -413,6 +468,18 @@ void LibraryWindow::showEvent(QShowEvent* event) {
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == libFind_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && !libFind_->text().isEmpty()) {
+      libFind_->clear();
+      return true;
+    }
+    // Enter or Down goes on to the items found.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) {
+      libGrid_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
   if (watched == libGrid_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const int row = libGrid_->currentRow();
@@ -477,6 +544,49 @@ void LibraryWindow::showItems(std::optional<std::size_t> current) {
     libGrid_->scrollTo(libGrid_->grid()->index(static_cast<int>(*current), 1));
   } else {
     libGrid_->setCurrentCell(-1, -1);
+  }
+  itemsChanged();
+}
+
+void LibraryWindow::itemsChanged() {
+  applyFind();
+  updateDuplicatesEntry();
+  if (duplicates_ != nullptr && duplicates_->isVisible()) duplicates_->refresh();
+}
+
+void LibraryWindow::applyFind() {
+  const std::string query = libFind_->text().toStdString();
+  const auto& items = lib_.items();
+  const bool finding = !queryWords(query).empty();
+  std::vector<bool> shown(items.size(), !finding);
+  std::size_t count = items.size();
+  if (finding) {
+    const auto found = matchingItems(kind_, items, query);
+    for (const std::size_t r : found) shown[r] = true;
+    count = found.size();
+  }
+  for (std::size_t r = 0; r < shown.size(); ++r) {
+    libGrid_->setRowHidden(static_cast<int>(r), !shown[r]);
+  }
+  libFindCount_->setText(finding ? QStringLiteral("%1 of %2 items").arg(count).arg(items.size())
+                                 : QString());
+  // A hidden row is not left current: the next shown one is, or the one before.
+  const int current = libGrid_->currentRow();
+  if (current >= 0 && static_cast<std::size_t>(current) < shown.size() &&
+      !shown[static_cast<std::size_t>(current)]) {
+    const auto at = shown.begin() + current;
+    auto next = std::find(at, shown.end(), true);
+    if (next == shown.end()) {
+      const auto before = std::find(std::make_reverse_iterator(at), shown.rend(), true);
+      next = before == shown.rend() ? shown.end() : std::prev(before.base());
+    }
+    if (next == shown.end()) {
+      libGrid_->setCurrentCell(-1, -1);
+    } else {
+      const int row = static_cast<int>(next - shown.begin());
+      libGrid_->setCurrentCell(row, 1);
+      libGrid_->scrollTo(libGrid_->grid()->index(row, 1));
+    }
   }
 }
 
@@ -622,9 +732,32 @@ std::optional<std::pair<std::size_t, std::size_t>> LibraryWindow::chosenRows() c
   return std::pair{first, last};
 }
 
+bool LibraryWindow::hidesRowsIn(const std::pair<std::size_t, std::size_t>& block) const {
+  for (std::size_t r = block.first; r <= block.second && r < lib_.items().size(); ++r) {
+    if (libGrid_->isRowHidden(static_cast<int>(r))) return true;
+  }
+  return false;
+}
+
+std::vector<std::size_t> LibraryWindow::chosenShownRows() const {
+  std::vector<std::size_t> rows;
+  const auto block = chosenRows();
+  if (!block) return rows;
+  for (std::size_t r = block->first; r <= block->second && r < lib_.items().size(); ++r) {
+    if (!libGrid_->isRowHidden(static_cast<int>(r))) rows.push_back(r);
+  }
+  return rows;
+}
+
 void LibraryWindow::copyItems() {
   const auto rows = chosenRows();
   if (renaming() || lib_.items().empty() || !rows) return;
+  // While the find field hides rows of the block, only the rows shown are copied.
+  if (hidesRowsIn(*rows)) {
+    const auto shown = chosenShownRows();
+    if (!shown.empty()) clipboard() = lib_.copyItems(shown);
+    return;
+  }
   clipboard() = lib_.copyItems(rows->first, rows->second);
 }
 
@@ -652,7 +785,35 @@ void LibraryWindow::pasteItems() {
 void LibraryWindow::deleteItems() {
   const auto rows = chosenRows();
   if (renaming() || lib_.items().empty() || !rows) return;
+  // While the find field hides rows of the block, only the rows shown go.
+  if (hidesRowsIn(*rows)) {
+    deleteRows(chosenShownRows());
+    return;
+  }
   afterChange(lib_.deleteItems(rows->first, rows->second, currentItemRow()), false);
+}
+
+void LibraryWindow::deleteRows(const std::vector<std::size_t>& rows) {
+  if (renaming() || rows.empty()) return;
+  afterChange(lib_.deleteItems(std::span<const std::size_t>(rows), currentItemRow()), false);
+}
+
+void LibraryWindow::findDuplicates() {
+  if (renaming() || lib_.items().size() < 2) return;
+  if (duplicates_ == nullptr) duplicates_ = new DuplicatesDialog(this);
+  duplicates_->refresh();
+  duplicates_->show();
+  duplicates_->raise();
+  duplicates_->activateWindow();
+}
+
+void LibraryWindow::showRow(std::size_t row) {
+  if (row >= lib_.items().size()) return;
+  const int r = static_cast<int>(row);
+  // The row asked for is shown even when the find field hides it.
+  if (libGrid_->isRowHidden(r)) libFind_->clear();
+  libGrid_->setCurrentCell(r, 1);
+  libGrid_->scrollTo(libGrid_->grid()->index(r, 1));
 }
 
 void LibraryWindow::cutItems() {
@@ -707,10 +868,7 @@ void LibraryWindow::showItem(const std::string& file, int item) {
   } else {
     FileGridLeaveCell(static_cast<int>(at - files.begin()));
   }
-  if (item >= 0 && item < static_cast<int>(lib_.items().size())) {
-    libGrid_->setCurrentCell(item, 1);
-    libGrid_->scrollTo(libGrid_->grid()->index(item, 1));
-  }
+  if (item >= 0) showRow(static_cast<std::size_t>(item));
 }
 
 void LibraryWindow::currentArrived() {
