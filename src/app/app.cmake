@@ -44,6 +44,7 @@ qt_add_library(quillon_app STATIC
   windows/framework/show_message.cpp
   windows/framework/slot_rows.cpp
   windows/framework/window_host.cpp
+  windows/library/duplicates_dialog.cpp
   windows/library/library_window.cpp
   windows/library/search_window.cpp
   windows/main/about_box.cpp

@@ -28,7 +28,55 @@ std::string number(int n) {
   return std::string(s.size() < 3 ? 3 - s.size() : 0, '0') + s;
 }
 
+// A library item's name (trailing blanks removed) and, for a patch, its category (byte 12).
+std::string libraryItemName(const LibraryKindDef& def, const LibraryItem& item) {
+  const std::size_t length = std::min(def.LibRenSize, item.size());
+  return trimmed(std::string(item.begin(), item.begin() + static_cast<std::ptrdiff_t>(length)));
+}
+
+int libraryItemCategory(LibraryKind kind, const LibraryItem& item) {
+  return kind == LibraryKind::kPatch && item.size() > 12 ? item[12] : -1;
+}
+
 }  // namespace
+
+std::vector<std::string> queryWords(std::string_view query) {
+  std::vector<std::string> words;
+  const std::string q = folded(query);
+  for (std::size_t at = 0; at < q.size();) {
+    const std::size_t end = std::min(q.find(' ', at), q.size());
+    if (end > at) words.push_back(q.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+std::string searchText(std::string_view name, int category) {
+  std::string text = folded(name);
+  if (category > 0) text += "\n" + folded(categoryName(category));
+  return text;
+}
+
+bool holdsWords(std::string_view text, std::span<const std::string> words) {
+  return !words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+    return text.find(w) != std::string_view::npos;
+  });
+}
+
+std::vector<std::size_t> matchingItems(LibraryKind kind, std::span<const LibraryItem> items,
+                                       std::string_view query) {
+  const std::vector<std::string> words = queryWords(query);
+  const LibraryKindDef& def = libraryKindDef(kind);
+  std::vector<std::size_t> rows;
+  for (std::size_t r = 0; r < items.size(); ++r) {
+    if (words.empty() ||
+        holdsWords(searchText(libraryItemName(def, items[r]), libraryItemCategory(kind, items[r])),
+                   words)) {
+      rows.push_back(r);
+    }
+  }
+  return rows;
+}
 
 std::string SoundEntry::place() const {
   if (source == Source::kLibrary) {
@@ -44,9 +92,7 @@ std::string SoundEntry::place() const {
 }
 
 void SoundIndex::add(SoundEntry entry) {
-  std::string text = folded(entry.name);
-  if (entry.category > 0) text += "\n" + folded(categoryName(entry.category));
-  folded_.push_back(std::move(text));
+  folded_.push_back(searchText(entry.name, entry.category));
   entries_.push_back(std::move(entry));
 }
 
@@ -69,10 +115,8 @@ void SoundIndex::addLibrary(LibraryKind kind, const std::string& path,
     e.kind = kind;
     e.file = path;
     e.item = n++;
-    const std::size_t length = std::min(def.LibRenSize, item.size());
-    e.name = trimmed(std::string(item.begin(), item.begin() + static_cast<std::ptrdiff_t>(length)));
-    // A patch's category is its byte 12.
-    if (kind == LibraryKind::kPatch && item.size() > 12) e.category = item[12];
+    e.name = libraryItemName(def, item);
+    e.category = libraryItemCategory(kind, item);
     add(std::move(e));
   }
 }
@@ -96,21 +140,11 @@ void SoundIndex::addCatalogue(const BankCatalogue& catalogue) {
 }
 
 std::vector<std::size_t> SoundIndex::find(std::string_view query, std::size_t limit) const {
-  std::vector<std::string> words;
-  const std::string q = folded(query);
-  for (std::size_t at = 0; at < q.size();) {
-    const std::size_t end = std::min(q.find(' ', at), q.size());
-    if (end > at) words.push_back(q.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string> words = queryWords(query);
   std::vector<std::size_t> hits;
   if (words.empty()) return hits;
   for (std::size_t i = 0; i < folded_.size() && hits.size() < limit; ++i) {
-    const std::string& text = folded_[i];
-    if (std::all_of(words.begin(), words.end(),
-                    [&](const std::string& w) { return text.find(w) != std::string::npos; })) {
-      hits.push_back(i);
-    }
+    if (holdsWords(folded_[i], words)) hits.push_back(i);
   }
   return hits;
 }

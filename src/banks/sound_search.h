@@ -17,6 +17,18 @@ namespace quillon {
 
 class BankCatalogue;
 
+// The words of a query: split at blanks, in lower case.
+std::vector<std::string> queryWords(std::string_view query);
+// The text a query's words are looked for in: a sound's name and, for a category code above 0,
+// the category's name, in lower case.
+std::string searchText(std::string_view name, int category);
+// Whether the text holds every word (an empty list of words is held by nothing).
+bool holdsWords(std::string_view text, std::span<const std::string> words);
+// The rows (from 0) of a library's items whose name, or for patches whose category, holds
+// every word of the query, in order; every row for a query without words.
+std::vector<std::size_t> matchingItems(LibraryKind kind, std::span<const LibraryItem> items,
+                                       std::string_view query);
+
 struct SoundEntry {
   enum class Source : std::uint8_t { kLibrary, kBank };
   Source source = Source::kBank;

@@ -8,6 +8,7 @@
 #include "device/engine.h"
 #include "device/memory_map.h"
 #include "device/names.h"
+#include "device/scratch_engine.h"
 #include "device/session.h"
 #include "files/data_file.h"
 #include "files/file_io.h"
@@ -17,14 +18,7 @@ namespace quillon::cli {
 namespace {
 
 // Exclusive files may be long; data files are at most an image.
-constexpr std::size_t kMaxSysexFile = 16 * 1024 * 1024;
-
-// A session with its engine and no port: imports land in its images and nothing is sent.
-struct Headless {
-  ManualScheduler clock;
-  Session session;
-  Engine engine{session, clock};
-};
+constexpr std::size_t kMaxSysexFile = kMaxExclusiveFile;
 
 // A file read whole (up to kMaxSysexFile) with what its content says it is.
 struct ReadFile {
@@ -102,7 +96,7 @@ int info(const Args& args, std::ostream& out, std::ostream& err) {
     }
     out << "\n";
   }
-  Headless h;
+  ScratchEngine h;
   const auto report = importSysex(h.engine, read);
   out << "items:\n";
   for (const auto& line : report.items) out << "  " << line << "\n";
@@ -155,7 +149,7 @@ int convert(const Args& args, std::ostream& out, std::ostream& err) {
   }
   const DataKind kind = *toKind;
   const auto read = readSysexFile(file->bytes);
-  Headless h;
+  ScratchEngine h;
   const auto report = importSysex(h.engine, read);
   printLines(err, "problem: ", read.problems.lines());
   printLines(err, "damaged: ", report.damaged.lines());

@@ -8,6 +8,7 @@ set(QUILLON_FILES_SOURCES
   files/image_files.cpp
   files/instance_lock.cpp
   files/librarian.cpp
+  files/library_import.cpp
   files/problem_list.cpp
   files/library_kinds.cpp
   files/settings_file.cpp

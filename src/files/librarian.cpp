@@ -47,6 +47,37 @@ std::vector<Byte> joinLibrary(std::span<const LibraryItem> items) {
   return bytes;
 }
 
+std::vector<std::vector<std::size_t>> duplicateGroups(LibraryKind kind,
+                                                      std::span<const LibraryItem> items) {
+  const std::size_t nameSize = libraryKindDef(kind).LibRenSize;
+  auto sound = [&](std::size_t row) {
+    const LibraryItem& item = items[row];
+    return std::span<const Byte>(item).subspan(std::min(nameSize, item.size()));
+  };
+  auto less = [&](std::size_t a, std::size_t b) {
+    const auto x = sound(a);
+    const auto y = sound(b);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+  };
+  // Sorted by sound, copies stand side by side, each run in row order.
+  std::vector<std::size_t> order(items.size());
+  for (std::size_t r = 0; r < order.size(); ++r) order[r] = r;
+  std::stable_sort(order.begin(), order.end(), less);
+  std::vector<std::vector<std::size_t>> groups;
+  for (std::size_t at = 0; at < order.size();) {
+    std::size_t end = at + 1;
+    while (end < order.size() && !less(order[at], order[end])) ++end;
+    if (end - at > 1) {
+      groups.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(at),
+                          order.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    at = end;
+  }
+  std::sort(groups.begin(), groups.end(),
+            [](const auto& a, const auto& b) { return a.front() < b.front(); });
+  return groups;
+}
+
 std::string libraryFileCaption(const std::string& path) {
   std::string name = splitPath(path).second;
   name.resize(name.size() - std::min(name.size(), kExtensionLength));
@@ -261,6 +292,17 @@ std::vector<LibraryItem> Librarian::copyItems(std::size_t rowA, std::size_t rowB
           LIBRARY_COLLECTION.begin() + static_cast<std::ptrdiff_t>(last + 1)};
 }
 
+std::vector<LibraryItem> Librarian::copyItems(std::span<const std::size_t> rows) const {
+  std::vector<std::size_t> sorted(rows.begin(), rows.end());
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<LibraryItem> out;
+  for (const std::size_t r : sorted) {
+    if (r < LIBRARY_COLLECTION.size()) out.push_back(LIBRARY_COLLECTION[r]);
+  }
+  return out;
+}
+
 std::optional<Librarian::Saved> Librarian::autoSaveIfOn() {
   if (!autoSave_) return std::nullopt;
   return QuickSave();
@@ -304,6 +346,36 @@ std::optional<Librarian::Changed> Librarian::deleteItems(std::size_t rowA, std::
   out.last = last;
   if (!LIBRARY_COLLECTION.empty()) {
     out.current = std::min(currentRow.value_or(first), LIBRARY_COLLECTION.size() - 1);
+  }
+  out.autoSaved = autoSaveIfOn();
+  return out;
+}
+
+std::optional<Librarian::Changed> Librarian::deleteItems(std::span<const std::size_t> rows,
+                                                         std::optional<std::size_t> currentRow) {
+  const std::size_t size = LIBRARY_COLLECTION.size();
+  std::vector<bool> gone(size, false);
+  for (const std::size_t r : rows) {
+    if (r < size) gone[r] = true;
+  }
+  const auto firstGone = std::find(gone.begin(), gone.end(), true);
+  if (firstGone == gone.end()) return std::nullopt;
+  Changed out;
+  out.first = static_cast<std::size_t>(firstGone - gone.begin());
+  const std::size_t current = std::min(currentRow.value_or(out.first), size);
+  std::size_t goneBefore = 0;  // removed rows above the current one
+  std::vector<LibraryItem> kept;
+  for (std::size_t r = 0; r < size; ++r) {
+    if (!gone[r]) {
+      kept.push_back(std::move(LIBRARY_COLLECTION[r]));
+      continue;
+    }
+    out.last = r;
+    if (r < current) ++goneBefore;
+  }
+  LIBRARY_COLLECTION = std::move(kept);
+  if (!LIBRARY_COLLECTION.empty()) {
+    out.current = std::min(current - goneBefore, LIBRARY_COLLECTION.size() - 1);
   }
   out.autoSaved = autoSaveIfOn();
   return out;

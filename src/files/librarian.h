@@ -32,6 +32,12 @@ std::optional<std::vector<LibraryItem>> splitLibrary(LibraryKind kind, std::span
 // A library file's bytes: the items one after another.
 std::vector<Byte> joinLibrary(std::span<const LibraryItem> items);
 
+// The groups of rows (from 0) whose items hold the same sound: the same bytes apart from the
+// name (the first LibRenSize bytes), so a renamed copy is a copy. Each group lists its rows in
+// order, the groups are in the order of their first rows, and a row without a copy is in none.
+std::vector<std::vector<std::size_t>> duplicateGroups(LibraryKind kind,
+                                                      std::span<const LibraryItem> items);
+
 // The file list's name column: the file name without folder and without its last four
 // characters (the extension with its dot).
 std::string libraryFileCaption(const std::string& path);
@@ -116,6 +122,8 @@ class Librarian {
   // the items); empty for an empty library. The window puts them in the kind's clipboard. Cut
   // is copyItems followed by deleteItems.
   std::vector<LibraryItem> copyItems(std::size_t rowA, std::size_t rowB) const;
+  // The items of the given rows, in row order; rows outside the items are skipped.
+  std::vector<LibraryItem> copyItems(std::span<const std::size_t> rows) const;
 
   struct Changed {
     std::size_t first = 0;  // the rows pasted, or where the deleted block began
@@ -131,6 +139,11 @@ class Librarian {
                                     std::optional<std::size_t> currentRow);
   // Removes the block of rows; the current row stays where it was if it still exists.
   std::optional<Changed> deleteItems(std::size_t rowA, std::size_t rowB,
+                                     std::optional<std::size_t> currentRow);
+  // Removes the given rows, in any order (rows outside the items are skipped); nothing for no
+  // such row. The current item stays current when it is kept, else the next kept one is.
+  // first and last are the lowest and highest rows removed.
+  std::optional<Changed> deleteItems(std::span<const std::size_t> rows,
                                      std::optional<std::size_t> currentRow);
   // Puts text, blank-padded or cut to LibRenSize bytes, over the item's first LibRenSize bytes;
   // the rest of the item stays. Characters outside 32-126 become '?', so a name never carries a

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <tuple>
 
 #include "device/dispatcher.h"
@@ -312,9 +311,11 @@ ImportReport importSysex(Engine& engine, std::span<const Message> messages) {
 
 ImportReport importSysex(Engine& engine, const SplitMessages& read) {
   ImportReport report;
-  // Blocks (block, repeat) that each item received: a block sent in several messages counts
-  // once.
-  std::map<std::pair<ItemKind, int>, std::set<std::pair<BlockId, int>>> blocks;
+  // Blocks (block, repeat) that each item received, with the bytes of each that arrived: a
+  // block sent in several messages counts once, and is whole when they cover it.
+  using BlockKey = std::pair<BlockId, int>;
+  std::map<std::pair<ItemKind, int>, std::map<BlockKey, std::vector<bool>>> blocks;
+  std::vector<SliceItem> firstReached;  // items in the order the file first reached them
   auto incomplete = [&](const std::optional<Located>& at) {
     if (!at) return;
     const SliceItem item{at->ref.kind, at->ref.index};
@@ -364,7 +365,14 @@ ImportReport importSysex(Engine& engine, const SplitMessages& read) {
       }
     }
     ++report.imported;
-    blocks[{c.at->ref.kind, c.at->ref.index}].insert({c.at->ref.block, c.at->ref.repeat});
+    const Located& to = *c.at;
+    auto& item = blocks[{to.ref.kind, to.ref.index}];
+    if (item.empty()) firstReached.push_back({to.ref.kind, to.ref.index});
+    std::vector<bool>& arrived = item[{to.ref.block, to.ref.repeat}];
+    const std::size_t size = locate(to.ref)->size;
+    arrived.resize(size, false);
+    const std::size_t end = std::min(size, to.offset + (m.size() - 12));
+    for (std::size_t k = to.offset; k < end; ++k) arrived[k] = true;
   }
   for (std::size_t i = 0; i < read.truncated.size(); ++i) {
     const DataSetCheck c = checkDataSet(read.truncated[i]);
@@ -383,7 +391,21 @@ ImportReport importSysex(Engine& engine, const SplitMessages& read) {
     report.items.push_back(line + " (" + std::to_string(count) +
                            (count == 1 ? " block)" : " blocks)"));
   }
+  for (const SliceItem& item : firstReached) {
+    ReceivedItem r{item, {}};
+    for (const auto& [key, arrived] : blocks[{item.kind, item.index}]) {
+      const bool whole = std::all_of(arrived.begin(), arrived.end(), [](bool b) { return b; });
+      r.blocks.push_back({key.first, key.second, whole});
+    }
+    report.received.push_back(std::move(r));
+  }
   return report;
+}
+
+bool ReceivedItem::hasWhole(BlockId block, int repeat) const {
+  return std::any_of(blocks.begin(), blocks.end(), [&](const ReceivedBlock& b) {
+    return b.block == block && b.repeat == repeat && b.whole;
+  });
 }
 
 std::vector<SliceItem> itemsOf(DataKind kind) {

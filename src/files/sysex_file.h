@@ -67,14 +67,30 @@ struct DataSetCheck {
 };
 DataSetCheck checkDataSet(std::span<const Byte> message);
 
+// A block of an item that data sets of a file reached; whole when every byte of it arrived.
+struct ReceivedBlock {
+  BlockId block;
+  int repeat;
+  bool whole;
+  friend bool operator==(const ReceivedBlock&, const ReceivedBlock&) = default;
+};
+// An item that data sets of a file reached, and its blocks in the order of its layout.
+struct ReceivedItem {
+  SliceItem item;
+  std::vector<ReceivedBlock> blocks;
+  // Whether the block (repeat) arrived whole.
+  bool hasWhole(BlockId block, int repeat = 0) const;
+};
+
 struct ImportReport {
-  std::size_t imported = 0;           // data sets that reached the images
-  std::size_t refused = 0;            // damaged or outside the map, not imported
-  std::vector<SliceItem> touched;     // the items they landed in
-  std::vector<std::string> items;     // "Patch U:006 'Strings     ' (92 blocks)", ...
-  ProblemList skipped;                // "message 12: a universal message", ...
-  ProblemList damaged;                // "message 12: bad checksum (1F 00 00 00)", ...
-  std::vector<SliceItem> incomplete;  // items a damaged data set was meant for
+  std::size_t imported = 0;            // data sets that reached the images
+  std::size_t refused = 0;             // damaged or outside the map, not imported
+  std::vector<SliceItem> touched;      // the items they landed in
+  std::vector<ReceivedItem> received;  // the same items, in the order the file first reached them
+  std::vector<std::string> items;      // "Patch U:006 'Strings     ' (92 blocks)", ...
+  ProblemList skipped;                 // "message 12: a universal message", ...
+  ProblemList damaged;                 // "message 12: bad checksum (1F 00 00 00)", ...
+  std::vector<SliceItem> incomplete;   // items a damaged data set was meant for
 };
 // Stores every data set of this module in the images where the module's answer would land,
 // whatever its length (clipped to its block, as every write); whole blocks go through the
@@ -102,6 +118,9 @@ bool isSysexPath(std::string_view path);
 bool isMidiPath(std::string_view path);
 // The bytes of an exclusive file for these messages: joined for .syx, a MIDI file otherwise.
 std::vector<Byte> exclusiveFileBytes(std::string_view path, std::span<const Message> messages);
+
+// Exclusive files are read whole up to this length; longer ones are refused.
+inline constexpr std::size_t kMaxExclusiveFile = 16 * 1024 * 1024;
 
 std::vector<SliceItem> itemsOf(DataKind kind);
 // Places a slice in blank images (the first item at its own place); false for a wrong length.

@@ -39,6 +39,31 @@ std::size_t effectClipSize(BlockId block) {
 
 }  // namespace
 
+std::vector<Byte> namedEffectItem(BlockId block, std::span<const Byte> bytes) {
+  const std::size_t blockSize = block == BlockId::kMfx      ? kMfxBlockSize
+                                : block == BlockId::kChorus ? kChorusBlockSize
+                                : block == BlockId::kReverb ? kReverbBlockSize
+                                                            : 0;
+  if (blockSize == 0 || bytes.size() != blockSize) return {};
+  const int type = bytes.front();
+  std::vector<Byte> item;
+  if (block == BlockId::kMfx) {
+    const auto names = MfxTypeTexts();
+    const std::string_view name =
+        type < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(type)] : "";
+    item = nameBytes(name, kEffectNameSize);
+    item.push_back(bytes.front());
+    item.insert(item.end(), bytes.begin() + static_cast<std::ptrdiff_t>(kMfxParamBase),
+                bytes.end());
+    return item;
+  }
+  const TextList list =
+      block == BlockId::kChorus ? TextList::kChorusTypeTexts : TextList::kReverbTypeTexts;
+  item = nameBytes(listText(list, type), kEffectNameSize);
+  item.insert(item.end(), bytes.begin(), bytes.end());
+  return item;
+}
+
 EditMenu bankEditMenu(const Clipboards& clips, CopyKind kind, bool userBank) {
   EditMenu menu;
   menu.copy = {"&Copy", true, true};
@@ -289,26 +314,11 @@ bool CopyPaste::copyEffect(BlockId block) {
   const auto ref = door_.effects().blockBeingEdited(block);
   const auto span = ref ? locate(*ref) : std::nullopt;
   if (!span) return false;
-  const std::vector<Byte> bytes = readBlock(session_.images, *ref, 0, span->size);
-  const int type = bytes.front();
-  std::vector<Byte> item;
-  item.reserve(effectClipSize(block));
-  if (block == BlockId::kMfx) {
-    const auto names = MfxTypeTexts();
-    const std::string_view name =
-        type < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(type)] : "";
-    item = nameBytes(name, kEffectNameSize);
-    item.push_back(bytes.front());
-    item.insert(item.end(), bytes.begin() + static_cast<std::ptrdiff_t>(kMfxParamBase),
-                bytes.end());
-    session_.clips.MfxClip = {item};
-    return true;
-  }
-  const TextList list =
-      block == BlockId::kChorus ? TextList::kChorusTypeTexts : TextList::kReverbTypeTexts;
-  item = nameBytes(listText(list, type), kEffectNameSize);
-  item.insert(item.end(), bytes.begin(), bytes.end());
-  (block == BlockId::kChorus ? session_.clips.ChorusClip : session_.clips.ReverbClip) = {item};
+  std::vector<Byte> item = namedEffectItem(block, readBlock(session_.images, *ref, 0, span->size));
+  if (item.empty()) return false;
+  (block == BlockId::kMfx      ? session_.clips.MfxClip
+   : block == BlockId::kChorus ? session_.clips.ChorusClip
+                               : session_.clips.ReverbClip) = {std::move(item)};
   return true;
 }
 

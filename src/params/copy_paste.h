@@ -16,7 +16,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "device/session.h"
 #include "files/library_kinds.h"
@@ -67,6 +69,10 @@ inline constexpr std::size_t kEffectNameSize = 80;
 inline constexpr std::size_t kMfxClipSize = 209;
 inline constexpr std::size_t kChorusClipSize = 132;
 inline constexpr std::size_t kReverbClipSize = 163;
+// The named item of an effect block's bytes (kMfx, kChorus or kReverb, the whole block): the
+// effect type's name, then the MFX type and its parameters or the whole chorus or reverb
+// block. Empty for another block or bytes of another length.
+std::vector<Byte> namedEffectItem(BlockId block, std::span<const Byte> blockBytes);
 
 class CopyPaste {
  public:

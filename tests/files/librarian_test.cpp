@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/librarian.h"
 #include "files/text_lines.h"
 #include "test_files.h"
@@ -165,6 +167,72 @@ TEST(Librarian, CopyAndDeleteBlocks) {
   // Deleting everything and saving leaves an empty library, not the old file.
   EXPECT_EQ(lib.QuickSave().result, Librarian::SaveResult::kSaved);
   EXPECT_EQ(fs::file_size(dir.file("m.mfx")), 0u);
+}
+
+// Rows chosen one by one (the rows a find field shows, the later copies of duplicates): they go
+// in any order, the others keep theirs, the current item stays current when kept or gives way
+// to the next kept one, and Auto Save writes the result once.
+TEST(Librarian, CopyAndDeleteChosenRows) {
+  TempDir dir;
+  const LibraryKind k = LibraryKind::kChorus;
+  std::vector<LibraryItem> all;
+  for (unsigned seed = 1; seed <= 6; ++seed) all.push_back(item(k, seed));
+  writeFile(dir.file("c.cho"), joinLibrary(all));
+  Librarian lib(k, dir.path());
+  ASSERT_TRUE(lib.loadLibrary(dir.file("c.cho")).empty());
+  lib.setAutoSave(true);
+
+  const std::vector<std::size_t> rows{4, 1, 9, 1};  // unordered, repeated, one outside
+  EXPECT_EQ(lib.copyItems(rows), (std::vector<LibraryItem>{all[1], all[4]}));
+  const auto kept = std::vector<LibraryItem>{all[0], all[2], all[3], all[5]};
+
+  const auto del = lib.deleteItems(std::span<const std::size_t>(rows), 4);
+  ASSERT_TRUE(del);
+  EXPECT_EQ(lib.items(), kept);
+  EXPECT_EQ(del->first, 1u);
+  EXPECT_EQ(del->last, 4u);
+  EXPECT_EQ(del->current, 3u);  // row 4 went: the next kept item, all[5], is current
+  ASSERT_TRUE(del->autoSaved);
+  EXPECT_EQ(del->autoSaved->result, Librarian::SaveResult::kSaved);
+  EXPECT_EQ(readFile(dir.file("c.cho")), joinLibrary(kept));
+
+  const auto keepsCurrent = lib.deleteItems(std::vector<std::size_t>{0}, 2);
+  ASSERT_TRUE(keepsCurrent);
+  EXPECT_EQ(keepsCurrent->current, 1u);  // all[3] moved up one row and stays current
+  EXPECT_FALSE(lib.deleteItems(std::vector<std::size_t>{7}, 0));
+  EXPECT_EQ(lib.items().size(), 3u);
+}
+
+// Items that hold the same sound: the same bytes after the name. A renamed copy groups with
+// its original, a single byte just past the name parts two items, and three copies are one
+// group listing their rows in order.
+TEST(Librarian, DuplicatesAreTheSameSoundWhateverTheName) {
+  for (const LibraryKindDef& def : libraryKinds()) {
+    SCOPED_TRACE(std::string(def.caption));
+    auto named = [&](LibraryItem bytes, const std::string& name) {
+      const std::string padded =
+          (name + std::string(def.LibRenSize, ' ')).substr(0, def.LibRenSize);
+      std::copy(padded.begin(), padded.end(), bytes.begin());
+      return bytes;
+    };
+    const LibraryItem strings = named(item(def.kind, 1), "Strings");
+    LibraryItem nearly = named(strings, "Strings");
+    nearly[def.LibRenSize] = static_cast<Byte>(nearly[def.LibRenSize] ^ 1);
+    const LibraryItem pad = named(item(def.kind, 2), "Pad");
+    const std::vector<LibraryItem> items{
+        strings,                      // 0
+        named(strings, "Strings 2"),  // 1: renamed copy
+        pad,                          // 2
+        nearly,                       // 3: one byte differs, same name
+        named(pad, "Pad copy"),       // 4
+        named(strings, "Pad"),        // 5: a third copy of 0
+        item(def.kind, 3),            // 6: alone
+    };
+    EXPECT_EQ(duplicateGroups(def.kind, items),
+              (std::vector<std::vector<std::size_t>>{{0, 1, 5}, {2, 4}}));
+    EXPECT_TRUE(duplicateGroups(def.kind, std::vector<LibraryItem>{strings, nearly}).empty());
+    EXPECT_TRUE(duplicateGroups(def.kind, {}).empty());
+  }
 }
 
 TEST(Librarian, RenameItemKeepsTheRestOfTheItem) {

@@ -6,20 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 
+#include "banks/bank_catalogue.h"
 #include "device/names.h"
 #include "files/file_io.h"
+#include "files/sysex_file.h"
 #include "tests/gui/window_rig.h"
 #include "windows/banks/bn_patch.h"
 #include "windows/framework/show_message.h"
+#include "windows/library/duplicates_dialog.h"
 #include "windows/library/library_window.h"
 #include "windows/library/search_window.h"
 #include "windows/midi/midi_menu.h"
@@ -70,7 +80,10 @@ class LibraryWindows : public ::testing::Test {
       return chosen;
     };
   }
-  void TearDown() override { LibraryWindow::fileChooser() = {}; }
+  void TearDown() override {
+    LibraryWindow::fileChooser() = {};
+    DuplicatesDialog::asker() = {};
+  }
   LibraryWindow* open(LibraryKind kind) {
     rig->host.show(windowOf(kind));
     return rig->window<LibraryWindow>(windowOf(kind));
@@ -91,6 +104,26 @@ class LibraryWindows : public ::testing::Test {
     std::vector<Byte> bytes;
     for (int i = 0; i < count; ++i) bytes.insert(bytes.end(), size, static_cast<Byte>(first + i));
     return bytes;
+  }
+  // A patch item filled with `fill`, its name and category (byte 12) put in.
+  static std::vector<Byte> patch(const std::string& name, int category, Byte fill) {
+    std::vector<Byte> bytes = items(LibraryKind::kPatch, 1, fill);
+    const std::string padded = (name + std::string(12, ' ')).substr(0, 12);
+    std::copy(padded.begin(), padded.end(), bytes.begin());
+    bytes[12] = static_cast<Byte>(category);
+    return bytes;
+  }
+  static std::vector<Byte> joined(const std::vector<std::vector<Byte>>& parts) {
+    std::vector<Byte> bytes;
+    for (const auto& p : parts) bytes.insert(bytes.end(), p.begin(), p.end());
+    return bytes;
+  }
+  std::vector<bool> hiddenRows(LibraryWindow* w) const {
+    std::vector<bool> hidden;
+    for (int r = 0; r < w->LibGrid()->grid()->rowCount(); ++r) {
+      hidden.push_back(w->LibGrid()->isRowHidden(r));
+    }
+    return hidden;
   }
   void rename(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
@@ -243,6 +276,66 @@ TEST_F(LibraryWindows, PasteGoesAfterTheLastRowOrBeforeTheCurrentOne) {
   EXPECT_EQ(w->librarian().items(), held);
   EXPECT_EQ(w->librarian().currentPath(), file);
   EXPECT_EQ(w->LibGrid()->grid()->rowCount(), static_cast<int>(held.size()));
+}
+
+// A .syx of three patches, opened through the import entry and then dropped on the window:
+// each time the three patches follow the items already there, the first of them current,
+// whatever row was current before.
+TEST_F(LibraryWindows, ImportedAndDroppedFilesAppendTheirPatches) {
+  const std::string file = path("Two.xpl");
+  writeBytes(file, items(LibraryKind::kPatch, 2, 0x41));
+  listed(LibraryKind::kPatch, {file});
+  build(Mode::kPatch);
+  LibraryWindow* w = open(LibraryKind::kPatch);
+  ASSERT_EQ(w->librarian().items().size(), 2u);
+
+  std::vector<Byte> bank(dataKindDef(DataKind::kPatchBank).length);
+  for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<Byte>((i * 7 + 3) % 128);
+  Images images;
+  ASSERT_TRUE(placeSlice(images, DataKind::kPatchBank, bank));
+  const auto messages = exportSysex(DataKind::kPatchBank, bank, 0x10);
+  const std::size_t perPatch = messages.size() / 128;
+  const std::string syx = path("Three.syx");
+  writeBytes(syx, joinMessages(std::span<const Message>(messages).first(3 * perPatch)));
+  std::vector<LibraryItem> three;
+  for (int i = 0; i < 3; ++i) three.push_back(readItem(images, ItemKind::kUserPatch, i));
+
+  const auto appended = [&](std::size_t before) {
+    const auto& now = w->librarian().items();
+    ASSERT_EQ(now.size(), before + 3);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(now[before + i], three[i]);
+    EXPECT_EQ(w->LibGrid()->currentRow(), static_cast<int>(before));
+    EXPECT_EQ(w->statusBar()->currentMessage().toStdString(), "3 patches from Three.syx.");
+  };
+
+  std::string filter;
+  LibraryWindow::fileChooser() = [&](const FileDialogSetup& setup, DialogUse) {
+    filter = setup.filter;
+    return std::optional<std::string>(syx);
+  };
+  w->LibGrid()->setCurrentCell(0, 1);
+  w->entry("mnuImport")->trigger();
+  EXPECT_EQ(filter.substr(0, filter.find('|')), "Exclusive Files (*.syx *.mid)");
+  appended(2);
+
+  // Dropped: only local .syx and .mid files are taken.
+  QMimeData other;
+  other.setUrls({QUrl::fromLocalFile(QString::fromStdString(path("Notes.txt")))});
+  QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(syx))});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &drop);
+  QCoreApplication::processEvents();
+  appended(5);
+  // Nothing went to the file on disk: Auto Save is off.
+  EXPECT_EQ(fs::file_size(file), 2 * 2004u);
 }
 
 TEST_F(LibraryWindows, AChorusItemRenamedKeepsItsBytes) {
@@ -500,6 +593,129 @@ TEST_F(LibraryWindows, FindASoundAcrossLibrariesUserBanksAndPresets) {
   EXPECT_NE(
       std::find(sets.begin(), sets.end(), test::DataSet{Address{{0x01, 0, 0, 0x07}}, {87, 0, 3}}),
       sets.end());
+}
+
+// The find field hides the items whose name or patch category lacks its words, row numbers
+// kept; a block copied or deleted while it hides rows of the block takes only the rows shown;
+// the filter holds over the refilled grid after a paste; Escape shows every row again.
+TEST_F(LibraryWindows, FindFieldHidesOtherItemsAndBlocksTakeOnlyTheShown) {
+  const int strings = categoryCode("Strings");
+  const auto warm = patch("Warm Pad", 0, 0x21);
+  const auto violins = patch("Violins", strings, 0x22);
+  const auto padStrings = patch("Pad Strings", 0, 0x23);
+  const auto bright = patch("Bright", 0, 0x24);
+  const auto soft = patch("Soft Pad", 0, 0x25);
+  const std::string file = path("Pads.xpl");
+  writeBytes(file, joined({warm, violins, padStrings, bright, soft}));
+  listed(LibraryKind::kPatch, {file});
+  build(Mode::kPatch);
+  LibraryWindow* w = open(LibraryKind::kPatch);
+  ASSERT_EQ(w->librarian().items().size(), 5u);
+  QLineEdit* find = w->LibFind();
+  ASSERT_EQ(find->objectName(), QStringLiteral("LibFind"));
+  EXPECT_EQ(find->accessibleName(), QStringLiteral("Find in library"));
+
+  QTest::keyClicks(find, QStringLiteral("strings"));  // by category and by name
+  EXPECT_EQ(hiddenRows(w), (std::vector<bool>{true, false, false, true, true}));
+  EXPECT_EQ(w->LibGrid()->currentRow(), 1);  // the hidden current row gave way
+  find->clear();
+  QTest::keyClicks(find, QStringLiteral("PAD"));
+  EXPECT_EQ(hiddenRows(w), (std::vector<bool>{false, true, false, true, false}));
+  EXPECT_EQ(w->LibFindCount()->text(), QStringLiteral("3 of 5 items"));
+  EXPECT_EQ(w->LibGrid()->grid()->text(2, 0), QStringLiteral("3"));  // the library's numbers
+
+  // The whole block chosen: copy and delete take rows 1, 3 and 5 only.
+  w->entry("mnuAutoSave")->trigger();
+  w->LibGrid()->setCurrentCell(0, 1);
+  w->LibGrid()->selectionModel()->select(
+      QItemSelection(w->LibGrid()->grid()->index(0, 0), w->LibGrid()->grid()->index(4, 2)),
+      QItemSelectionModel::ClearAndSelect);
+  w->entry("mnuCopy")->trigger();
+  EXPECT_EQ(rig->session.clips.PatchClip.whole, (ClipSlot{warm, padStrings, soft}));
+  w->entry("mnuDelete")->trigger();
+  const std::vector<LibraryItem> left{violins, bright};
+  EXPECT_EQ(w->librarian().items(), left);
+  EXPECT_EQ(fileBytes(file), joined({violins, bright}));  // Auto Save wrote what is left
+  EXPECT_EQ(hiddenRows(w), (std::vector<bool>{true, true}));
+  EXPECT_EQ(w->LibFindCount()->text(), QStringLiteral("0 of 2 items"));
+  EXPECT_EQ(w->LibGrid()->currentRow(), -1);
+
+  // Pasted back at the end: the grid is filled anew and the filter still holds.
+  w->entry("mnuPaste")->trigger();
+  EXPECT_EQ(w->librarian().items().size(), 5u);
+  EXPECT_EQ(hiddenRows(w), (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_EQ(w->LibFindCount()->text(), QStringLiteral("3 of 5 items"));
+
+  QTest::keyClick(find, Qt::Key_Escape);
+  EXPECT_TRUE(find->text().isEmpty());
+  EXPECT_EQ(hiddenRows(w), std::vector<bool>(5, false));
+  EXPECT_TRUE(w->LibFindCount()->text().isEmpty());
+}
+
+// Find Duplicates: disabled below two items; lists each group of items holding the same sound
+// (a renamed copy is one); a group chosen from the keyboard becomes current even when the find
+// field hid it; "Delete Later Copies" asks, names how many go, and leaves one of each.
+TEST_F(LibraryWindows, DuplicatesDialogDeletesLaterCopies) {
+  const auto strings = patch("Strings", 0, 0x31);
+  const auto pad = patch("Pad", 0, 0x32);
+  const auto other = patch("Other", 0, 0x33);
+  const auto renamed = [](std::vector<Byte> bytes, const std::string& name) {
+    const std::string padded = (name + std::string(12, ' ')).substr(0, 12);
+    std::copy(padded.begin(), padded.end(), bytes.begin());
+    return bytes;
+  };
+  const std::string file = path("Dups.xpl");
+  const std::string single = path("One.xpl");
+  writeBytes(file, joined({strings, renamed(strings, "Strings 2"), pad, renamed(strings, "Pad"),
+                           renamed(pad, "Pad 2"), other}));
+  writeBytes(single, joined({other}));
+  listed(LibraryKind::kPatch, {single, file});
+  build(Mode::kPatch);
+  LibraryWindow* w = open(LibraryKind::kPatch);
+  QAction* dups = w->entry("mnuDuplicates");
+  ASSERT_NE(dups, nullptr);
+  EXPECT_FALSE(dups->isEnabled());
+  EXPECT_FALSE(dups->toolTip().isEmpty());
+
+  w->FileGridLeaveCell(1);
+  ASSERT_EQ(w->librarian().items().size(), 6u);
+  EXPECT_TRUE(dups->isEnabled());
+  w->entry("mnuAutoSave")->trigger();
+  dups->trigger();
+  DuplicatesDialog* d = w->duplicatesDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->objectName(), QStringLiteral("Duplicates"));
+  ASSERT_EQ(d->list()->count(), 2);
+  EXPECT_EQ(d->list()->item(0)->text(), QStringLiteral("1, 2, 4: Strings / Strings 2 / Pad"));
+  EXPECT_EQ(d->list()->item(1)->text(), QStringLiteral("3, 5: Pad / Pad 2"));
+  EXPECT_TRUE(d->note()->text().contains(QStringLiteral("Names are not compared")));
+
+  QTest::keyClicks(w->LibFind(), QStringLiteral("strings"));
+  ASSERT_TRUE(w->LibGrid()->isRowHidden(2));
+  d->list()->setCurrentRow(1);
+  QTest::keyClick(d->list(), Qt::Key_Return);
+  EXPECT_EQ(w->LibGrid()->currentRow(), 2);
+  EXPECT_FALSE(w->LibGrid()->isRowHidden(2));
+  EXPECT_TRUE(w->LibFind()->text().isEmpty());
+
+  std::string asked;
+  bool agree = false;
+  DuplicatesDialog::asker() = [&](QWidget*, const std::string& question) {
+    asked = question;
+    return agree;
+  };
+  QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
+  EXPECT_EQ(w->librarian().items().size(), 6u);  // not agreed: nothing goes
+  EXPECT_NE(asked.find("Delete 3 later copies from Dups.xpl?"), std::string::npos) << asked;
+
+  agree = true;
+  QTest::mouseClick(d->deleteButton(), Qt::LeftButton);
+  const std::vector<LibraryItem> kept{strings, pad, other};
+  EXPECT_EQ(w->librarian().items(), kept);
+  EXPECT_EQ(fileBytes(file), joined({strings, pad, other}));
+  EXPECT_EQ(d->list()->count(), 0);
+  EXPECT_EQ(d->note()->text(), QStringLiteral("No two items in Dups.xpl hold the same sound."));
+  EXPECT_FALSE(d->deleteButton()->isEnabled());
 }
 
 }  // namespace

@@ -2,19 +2,29 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPalette>
 #include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
+#include "banks/sound_search.h"
 #include "device/engine.h"
 #include "device/identity.h"
+#include "device/names.h"
 #include "device/requests.h"
+#include "files/library_import.h"
 #include "params/copy_paste.h"
 #include "windows/files/data_file_window.h"
 #include "windows/framework/look.h"
@@ -22,6 +32,7 @@
 #include "windows/framework/show_message.h"
 #include "windows/framework/window_context.h"
 #include "windows/framework/window_host.h"
+#include "windows/library/duplicates_dialog.h"
 
 namespace quillon {
 namespace {
@@ -31,6 +42,30 @@ constexpr int kFileNameLength = 128;  // a renamed file's new name, at most
 
 QString qtext(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The files a drag carries when every one of them is a local file to import; else none.
+std::vector<std::string> droppedFiles(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    const std::string path = url.toLocalFile().toStdString();
+    if (!url.isLocalFile() || !isImportPath(path)) return {};
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+// A message's list of lines, the first few of a long one and how many more there were.
+void addLines(std::string& text, const std::vector<std::string>& lines) {
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
+    text += std::string(Session::LineBreak) + lines[i];
+  }
+  if (lines.size() > kShown) {
+    text += std::string(Session::LineBreak) + "... and " + groupedNumber(lines.size() - kShown) +
+            " more";
+  }
 }
 
 WindowId windowOf(LibraryKind kind) {
@@ -152,6 +187,7 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
   colours.setColor(QPalette::Window, QColor(QString::fromLatin1(backColour(kind))));
   setPalette(colours);
   setMinimumWidth(twips(this, 3375));
+  setAcceptDrops(true);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +258,35 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
   splitter_->setObjectName(QStringLiteral("SSBar"));
   splitter_->setChildrenCollapsible(false);
   splitter_->addWidget(fileGrid_);
-  splitter_->addWidget(libGrid_);
+  // The find field and its count stand above the items.
+  auto* itemsPane = new QWidget(this);
+  auto* itemsColumn = new QVBoxLayout(itemsPane);
+  itemsColumn->setContentsMargins(0, 0, 0, 0);
+  auto* findRow = new QHBoxLayout();
+  libFind_ = new QLineEdit(itemsPane);
+  libFind_->setObjectName(QStringLiteral("LibFind"));
+  libFind_->setAccessibleName(QStringLiteral("Find in library"));
+  libFind_->setPlaceholderText(QStringLiteral("Find by name or category"));
+  libFind_->setToolTip(
+      QStringLiteral("Shows only the items whose name or category holds these words (Ctrl+L); "
+                     "Escape shows them all"));
+  libFind_->setClearButtonEnabled(true);
+  libFind_->installEventFilter(this);
+  connect(libFind_, &QLineEdit::textChanged, this, [this] { applyFind(); });
+  libFindCount_ = new QLabel(itemsPane);
+  libFindCount_->setObjectName(QStringLiteral("LibFindCount"));
+  libFindCount_->setAccessibleName(QStringLiteral("Items shown"));
+  QPalette countColours = libFindCount_->palette();
+  countColours.setColor(QPalette::WindowText, Qt::white);
+  libFindCount_->setPalette(countColours);
+  // Room for the count from the start, so the field does not jump as it shows.
+  libFindCount_->setMinimumWidth(
+      libFindCount_->fontMetrics().horizontalAdvance(QStringLiteral("9999 of 9999 items")));
+  findRow->addWidget(libFind_, 1);
+  findRow->addWidget(libFindCount_);
+  itemsColumn->addLayout(findRow);
+  itemsColumn->addWidget(libGrid_, 1);
+  splitter_->addWidget(itemsPane);
   splitter_->setStretchFactor(1, 1);
   // The file list takes at most three quarters of the window.
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
@@ -271,6 +335,7 @@ LibraryWindow::LibraryWindow(WindowContext& context, LibraryKind kind, std::stri
     const int row = renText_->row();
     if (row < 0 || !lib_.renameItem(static_cast<std::size_t>(row), text.toStdString())) return;
     libGrid_->grid()->refreshRow(row);
+    itemsChanged();  // the new name may match the find field, or no longer
     if (lib_.autoSave()) afterSave(lib_.QuickSave());
   };
 
@@ -299,6 +364,8 @@ void LibraryWindow::buildMenus(QMenuBar* bar) {
       [this] { createLibrary(); });
   add(fileMenu_, "mnuLoad", qtext(libraryLoadEntry(kind_)), QKeySequence(Qt::CTRL | Qt::Key_O),
       [this] { loadLibrary(); });
+  add(fileMenu_, "mnuImport", QStringLiteral("&Import Sound Files..."), QKeySequence(),
+      [this] { importSoundFiles(); });
   QAction* autoSave = add(fileMenu_, "mnuAutoSave", QStringLiteral("&Auto Save Changes"),
                           QKeySequence(), [this](bool on) { lib_.setAutoSave(on); });
   autoSave->setCheckable(true);
@@ -336,6 +403,15 @@ void LibraryWindow::buildMenus(QMenuBar* bar) {
       [this] { cutItems(); });
   add(editMenu_, "mnuDelete", QStringLiteral("&Delete"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
       [this] { deleteItems(); });
+  editMenu_->addSeparator();
+  add(editMenu_, "mnuFind", QStringLiteral("&Find in Library"), QKeySequence(Qt::CTRL | Qt::Key_L),
+      [this] {
+        libFind_->setFocus(Qt::ShortcutFocusReason);
+        libFind_->selectAll();
+      });
+  add(editMenu_, "mnuDuplicates", QStringLiteral("Find &Duplicates"), QKeySequence(),
+      [this] { findDuplicates(); });
+  updateDuplicatesEntry();
   connect(editMenu_, &QMenu::aboutToShow, this, [this] { prepareEditMenu(); });
 }
 
@@ -345,11 +421,24 @@ void LibraryWindow::prepareEditMenu() {
   QAction* paste = entry("mnuPaste");
   paste->setEnabled(clip);
   paste->setToolTip(clip ? QString() : QStringLiteral("The clipboard holds nothing of this kind"));
+  const auto block = chosenRows();
+  const bool hiding = block && hidesRowsIn(*block);
   for (const char* name : {"mnuCopy", "mnuCut", "mnuDelete"}) {
     QAction* a = entry(name);
     a->setEnabled(items);
-    a->setToolTip(items ? QString() : QStringLiteral("The library holds no items"));
+    a->setToolTip(!items   ? QStringLiteral("The library holds no items")
+                  : hiding ? QStringLiteral("Acts on the items shown; the find field hides the "
+                                            "others in the chosen block")
+                           : QString());
   }
+  updateDuplicatesEntry();
+}
+
+void LibraryWindow::updateDuplicatesEntry() {
+  QAction* a = entry("mnuDuplicates");
+  const bool two = lib_.items().size() >= 2;
+  a->setEnabled(two);
+  a->setToolTip(two ? QString() : QStringLiteral("The library holds fewer than two items"));
 }
 
 ClipSlot& LibraryWindow::clipboard() const {
@@ -379,6 +468,18 @@ void LibraryWindow::showEvent(QShowEvent* event) {
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == libFind_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && !libFind_->text().isEmpty()) {
+      libFind_->clear();
+      return true;
+    }
+    // Enter or Down goes on to the items found.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) {
+      libGrid_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
   if (watched == libGrid_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const int row = libGrid_->currentRow();
@@ -444,6 +545,49 @@ void LibraryWindow::showItems(std::optional<std::size_t> current) {
   } else {
     libGrid_->setCurrentCell(-1, -1);
   }
+  itemsChanged();
+}
+
+void LibraryWindow::itemsChanged() {
+  applyFind();
+  updateDuplicatesEntry();
+  if (duplicates_ != nullptr && duplicates_->isVisible()) duplicates_->refresh();
+}
+
+void LibraryWindow::applyFind() {
+  const std::string query = libFind_->text().toStdString();
+  const auto& items = lib_.items();
+  const bool finding = !queryWords(query).empty();
+  std::vector<bool> shown(items.size(), !finding);
+  std::size_t count = items.size();
+  if (finding) {
+    const auto found = matchingItems(kind_, items, query);
+    for (const std::size_t r : found) shown[r] = true;
+    count = found.size();
+  }
+  for (std::size_t r = 0; r < shown.size(); ++r) {
+    libGrid_->setRowHidden(static_cast<int>(r), !shown[r]);
+  }
+  libFindCount_->setText(finding ? QStringLiteral("%1 of %2 items").arg(count).arg(items.size())
+                                 : QString());
+  // A hidden row is not left current: the next shown one is, or the one before.
+  const int current = libGrid_->currentRow();
+  if (current >= 0 && static_cast<std::size_t>(current) < shown.size() &&
+      !shown[static_cast<std::size_t>(current)]) {
+    const auto at = shown.begin() + current;
+    auto next = std::find(at, shown.end(), true);
+    if (next == shown.end()) {
+      const auto before = std::find(std::make_reverse_iterator(at), shown.rend(), true);
+      next = before == shown.rend() ? shown.end() : std::prev(before.base());
+    }
+    if (next == shown.end()) {
+      libGrid_->setCurrentCell(-1, -1);
+    } else {
+      const int row = static_cast<int>(next - shown.begin());
+      libGrid_->setCurrentCell(row, 1);
+      libGrid_->scrollTo(libGrid_->grid()->index(row, 1));
+    }
+  }
 }
 
 void LibraryWindow::FileGridLeaveCell(int row) {
@@ -471,6 +615,58 @@ void LibraryWindow::loadLibrary() {
   showMessages(lib_.loadLibrary(*path));
   showFiles();
   tellRefused();
+}
+
+void LibraryWindow::importSoundFiles() {
+  if (renaming()) return;
+  const auto path = chooseFile(importDialog(), DialogUse::kLoad);
+  if (!path) return;
+  importFiles({*path});
+}
+
+void LibraryWindow::importFiles(const std::vector<std::string>& paths) {
+  if (renaming() || paths.empty()) return;
+  setCursor(Qt::WaitCursor);
+  std::vector<LibraryItem> items;
+  std::string summary;
+  std::string message;
+  bool tell = false;
+  for (const std::string& path : paths) {
+    LibraryImport got = importLibraryFile(kind_, path);
+    summary += (summary.empty() ? "" : " ") + got.summary;
+    message += (message.empty() ? "" : std::string(Session::LineBreak)) + got.summary;
+    addLines(message, got.notAdded);
+    addLines(message, got.problems);
+    tell = tell || got.items.empty() || !got.notAdded.empty() || !got.problems.empty();
+    std::move(got.items.begin(), got.items.end(), std::back_inserter(items));
+  }
+  unsetCursor();
+  // Added at the end whatever row is current, as a paste with no row current.
+  std::optional<Librarian::Changed> changed = lib_.pasteItems(items, std::nullopt);
+  if (changed) changed->current = changed->first;
+  afterChange(changed, true);
+  status_->showMessage(qtext(summary));
+  if (tell) ShowMessage(message, kModal);
+}
+
+void LibraryWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!renaming() && !droppedFiles(event->mimeData()).empty()) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void LibraryWindow::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> paths = droppedFiles(event->mimeData());
+  if (paths.empty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  // After the drop has ended: the import may show a message, which must not hold the drag.
+  QMetaObject::invokeMethod(
+      this, [this, paths] { importFiles(paths); }, Qt::QueuedConnection);
 }
 
 void LibraryWindow::afterSave(const Librarian::Saved& saved) {
@@ -536,9 +732,32 @@ std::optional<std::pair<std::size_t, std::size_t>> LibraryWindow::chosenRows() c
   return std::pair{first, last};
 }
 
+bool LibraryWindow::hidesRowsIn(const std::pair<std::size_t, std::size_t>& block) const {
+  for (std::size_t r = block.first; r <= block.second && r < lib_.items().size(); ++r) {
+    if (libGrid_->isRowHidden(static_cast<int>(r))) return true;
+  }
+  return false;
+}
+
+std::vector<std::size_t> LibraryWindow::chosenShownRows() const {
+  std::vector<std::size_t> rows;
+  const auto block = chosenRows();
+  if (!block) return rows;
+  for (std::size_t r = block->first; r <= block->second && r < lib_.items().size(); ++r) {
+    if (!libGrid_->isRowHidden(static_cast<int>(r))) rows.push_back(r);
+  }
+  return rows;
+}
+
 void LibraryWindow::copyItems() {
   const auto rows = chosenRows();
   if (renaming() || lib_.items().empty() || !rows) return;
+  // While the find field hides rows of the block, only the rows shown are copied.
+  if (hidesRowsIn(*rows)) {
+    const auto shown = chosenShownRows();
+    if (!shown.empty()) clipboard() = lib_.copyItems(shown);
+    return;
+  }
   clipboard() = lib_.copyItems(rows->first, rows->second);
 }
 
@@ -566,7 +785,35 @@ void LibraryWindow::pasteItems() {
 void LibraryWindow::deleteItems() {
   const auto rows = chosenRows();
   if (renaming() || lib_.items().empty() || !rows) return;
+  // While the find field hides rows of the block, only the rows shown go.
+  if (hidesRowsIn(*rows)) {
+    deleteRows(chosenShownRows());
+    return;
+  }
   afterChange(lib_.deleteItems(rows->first, rows->second, currentItemRow()), false);
+}
+
+void LibraryWindow::deleteRows(const std::vector<std::size_t>& rows) {
+  if (renaming() || rows.empty()) return;
+  afterChange(lib_.deleteItems(std::span<const std::size_t>(rows), currentItemRow()), false);
+}
+
+void LibraryWindow::findDuplicates() {
+  if (renaming() || lib_.items().size() < 2) return;
+  if (duplicates_ == nullptr) duplicates_ = new DuplicatesDialog(this);
+  duplicates_->refresh();
+  duplicates_->show();
+  duplicates_->raise();
+  duplicates_->activateWindow();
+}
+
+void LibraryWindow::showRow(std::size_t row) {
+  if (row >= lib_.items().size()) return;
+  const int r = static_cast<int>(row);
+  // The row asked for is shown even when the find field hides it.
+  if (libGrid_->isRowHidden(r)) libFind_->clear();
+  libGrid_->setCurrentCell(r, 1);
+  libGrid_->scrollTo(libGrid_->grid()->index(r, 1));
 }
 
 void LibraryWindow::cutItems() {
@@ -621,10 +868,7 @@ void LibraryWindow::showItem(const std::string& file, int item) {
   } else {
     FileGridLeaveCell(static_cast<int>(at - files.begin()));
   }
-  if (item >= 0 && item < static_cast<int>(lib_.items().size())) {
-    libGrid_->setCurrentCell(item, 1);
-    libGrid_->scrollTo(libGrid_->grid()->index(item, 1));
-  }
+  if (item >= 0) showRow(static_cast<std::size_t>(item));
 }
 
 void LibraryWindow::currentArrived() {

@@ -4,7 +4,14 @@
 // creates, loads, saves and removes files; the "&Edit" menu adds the sound being edited and
 // copies, pastes, cuts and deletes items through the kind's clipboard; a click on an item's
 // send picture pops up the kind's Send menu, which sends the item into the sound being edited.
-// A double click on a name opens its rename box. Keys outside the text boxes play.
+// A double click on a name opens its rename box. Keys outside the text boxes play. Exclusive
+// files (.syx, .mid) opened through "&Import Sound Files..." or dropped on the window add the
+// items of the window's kind they hold at the end of the current library.
+//
+// The find field above the items (Ctrl+L) hides the items whose name, or patch category, does
+// not hold its words; rows keep the library's numbers. While it hides rows, copy, cut and
+// delete act on the rows shown in the chosen block only. "Find Duplicates" lists the items
+// that hold the same sound.
 //
 // Closing the window only hides it; the list of files is written when the program ends.
 // Window thread only.
@@ -22,6 +29,7 @@
 #include "windows/framework/grid_model.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -29,6 +37,7 @@ class QStatusBar;
 
 namespace quillon {
 
+class DuplicatesDialog;
 struct WindowContext;
 class WindowHost;
 
@@ -68,15 +77,26 @@ class LibraryWindow final : public QWidget {
   QStatusBar* statusBar() const { return status_; }
   LibraryNameBox* RenFile() const { return renFile_; }
   LibraryNameBox* RenText() const { return renText_; }
+  // The find field above the items and its "n of m items" count.
+  QLineEdit* LibFind() const { return libFind_; }
+  QLabel* LibFindCount() const { return libFindCount_; }
+  // The duplicates dialog, once "Find Duplicates" has built it.
+  DuplicatesDialog* duplicatesDialog() const { return duplicates_; }
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* editMenu() const { return editMenu_; }
-  // A menu entry by its name: mnuNew, mnuLoad, mnuAutoSave, mnuSave, mnuSaveAs, mnuRemove,
-  // mnuExit, mnuAdd, mnuCopy, mnuPaste, mnuCut, mnuDelete.
+  // A menu entry by its name: mnuNew, mnuLoad, mnuImport, mnuAutoSave, mnuSave, mnuSaveAs,
+  // mnuRemove, mnuExit, mnuAdd, mnuCopy, mnuPaste, mnuCut, mnuDelete, mnuFind, mnuDuplicates.
   QAction* entry(const char* name) const;
 
   // The menu commands.
   void createLibrary();
   void loadLibrary();
+  // "&Import Sound Files...": a file chosen in the dialog is imported.
+  void importSoundFiles();
+  // Adds the items of the window's kind that the exclusive files hold at the end of the
+  // library, the first new one current; the status bar says how many came from which file,
+  // and a message names what was not added.
+  void importFiles(const std::vector<std::string>& paths);
   void QuickSave();
   void saveLibraryAs();
   void RemoveFileClick();
@@ -85,6 +105,12 @@ class LibraryWindow final : public QWidget {
   void pasteItems();
   void cutItems();
   void deleteItems();
+  // "Find Duplicates": the dialog of the items that hold the same sound.
+  void findDuplicates();
+  // Removes the rows (the duplicates dialog's later copies), Auto Save applying.
+  void deleteRows(const std::vector<std::size_t>& rows);
+  // Makes an item row current and shows it, clearing the find field if it hides the row.
+  void showRow(std::size_t row);
   // A file row entered: its file becomes current and is loaded.
   void FileGridLeaveCell(int row);
   void startRenameFile(int row);
@@ -110,13 +136,24 @@ class LibraryWindow final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Local .syx and .mid files may be dropped on the window; nothing else is taken.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildMenus(QMenuBar* bar);
   void prepareEditMenu();
+  // "Find Duplicates" is enabled for two items or more.
+  void updateDuplicatesEntry();
   // The grids, the status bar and the menus anew from the librarian.
   void showFiles();
   void showItems(std::optional<std::size_t> current);
+  // Hides the rows the find field does not match, keeps a shown row current and updates the
+  // count.
+  void applyFind();
+  // After every change of the items: the find field applied again, the duplicates entry and
+  // dialog brought up to date.
+  void itemsChanged();
   void showMessages(const Messages& messages);
   // Tells the user the current file was not loaded because of its length.
   void tellRefused();
@@ -126,6 +163,9 @@ class LibraryWindow final : public QWidget {
   // The chosen block of item rows: from the lower to the higher of the current row and the
   // selection's ends.
   std::optional<std::pair<std::size_t, std::size_t>> chosenRows() const;
+  // The rows of the chosen block the find field shows (all of them when it hides none).
+  std::vector<std::size_t> chosenShownRows() const;
+  bool hidesRowsIn(const std::pair<std::size_t, std::size_t>& block) const;
   std::optional<std::size_t> currentItemRow() const;
   ClipSlot& clipboard() const;
   bool renaming() const;
@@ -146,6 +186,9 @@ class LibraryWindow final : public QWidget {
   QMenu* fileMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
   QMenu* sendMenu_ = nullptr;
+  QLineEdit* libFind_ = nullptr;
+  QLabel* libFindCount_ = nullptr;
+  DuplicatesDialog* duplicates_ = nullptr;
 };
 
 // Builds the five librarian windows and registers them with the host under their identity.
