@@ -63,11 +63,15 @@ int main(int argc, char** argv) {
   if (banks->cell(0, nameColumn) == firstName) return fail("CD-C shows the card's names already");
 
   // The fetch, from the bank window's "Receive" menu. A select lost on the way would give a
-  // row its neighbour's name, so a fetch whose file differs is made again, twice at most.
+  // row its neighbour's name, so a fetch whose file differs is made again; and the command
+  // refuses while another transfer runs (a window's own request, late on a busy machine), so
+  // it is given again when the program has come to rest.
   const std::string written =
       dir.filePath(QString::fromStdString(cardNameFile(CardKind::kPatch, 3))).toStdString();
+  const CardNameFetch& fetch = main.midiMenu()->cardFetch();
   bool same = false;
-  for (int attempt = 1; attempt <= 3 && !same; ++attempt) {
+  for (int attempt = 1; attempt <= 5 && !same; ++attempt) {
+    if (!e2e::idle(app)) return fail("the program did not come to rest before the fetch");
     banks->RecMen()->click();
     QMenu* menu = app.host().menu("PTB");
     if (menu == nullptr) return fail("no \"PTB\" menu");
@@ -82,12 +86,19 @@ int main(int argc, char** argv) {
     took.start();
     card->trigger();
     menu->hide();
-    const CardNameFetch& fetch = main.midiMenu()->cardFetch();
-    if (!waitFor([&] { return !fetch.running(); }, 150'000) || !e2e::idle(app)) {
+    if (!fetch.running()) {
+      std::cout << "fetch " << attempt << ": refused, a transfer was running" << std::endl;
+      continue;
+    }
+    if (!waitFor([&] { return !fetch.running(); }, 150'000)) {
       return fail("the card's names did not all arrive");
     }
-    if (app.session.ReceiveStatus != "All Patch Card Names Received") {
-      return fail("the status says \"" + app.session.ReceiveStatus + "\"");
+    // Read at once: a late second answer to the last name's request may arrive while the
+    // program comes to rest, and say it was received.
+    const std::string status = app.session.ReceiveStatus;
+    if (!e2e::idle(app)) return fail("the program did not come to rest after the fetch");
+    if (status != "All Patch Card Names Received") {
+      return fail("the status says \"" + status + "\"");
     }
     const auto file = readWholeFile(written, 10'000);
     if (!file.bytes) return fail(written + ": " + file.error);
