@@ -350,8 +350,10 @@ void SystemData::systemChange(std::span<const Byte> entry) {
   const auto data = entry.subspan(4, entry.size() - 6);
   if (a3 == 0) {
     if (const auto value = nibbleValue(data)) systemCommonSet(a4, *value);
-  } else if (a3 == 2 && !data.empty()) {
-    eqSet(a4, data[0]);
+  } else if (a3 == 2) {
+    // Every EQ parameter is one byte: a data set of several bytes is a run of them, each
+    // stored (those past the block's end are not).
+    for (std::size_t i = 0; i < data.size(); ++i) eqSet(a4 + static_cast<int>(i), data[i]);
   }
 }
 

@@ -35,8 +35,9 @@ bool answerable(const Located& at, std::size_t length, bool wholeBlocksOnly) {
 }  // namespace
 
 struct VirtualModule::OwnNames {
+  explicit OwnNames(std::filesystem::path folder) : catalogue(user, std::move(folder)) {}
   UserNames user;  // never read: the module copies its user items from its own memory
-  BankCatalogue catalogue{user, {}};
+  BankCatalogue catalogue;
 };
 
 VirtualModule::VirtualModule(Byte deviceId) : deviceId_(deviceId) {}
@@ -162,12 +163,19 @@ std::string bankText(int column, int row) {
 
 }  // namespace
 
+void VirtualModule::setNameFolder(std::filesystem::path folder) {
+  nameFolder_ = std::move(folder);
+  ownNames_.reset();
+}
+
 const BankCatalogue& VirtualModule::names() const {
   if (factoryNames_ != nullptr) return *factoryNames_;
   if (!ownNames_) {
-    ownNames_ = std::make_unique<OwnNames>();
+    ownNames_ = std::make_unique<OwnNames>(nameFolder_);
     Images none;
     ownNames_->catalogue.BuildCatalogue(none);
+    for (int column = 2; column < kPerfColumns; ++column)
+      ownNames_->catalogue.ReadCardPerfNames(column);
   }
   return ownNames_->catalogue;
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +58,10 @@ class VirtualModule {
   // catalogue, with its cards and boards); without one it uses its own, which knows the
   // preset and GM2 names. The catalogue must outlive the module or be set back to nullptr.
   void setFactoryNames(const BankCatalogue* catalogue) { factoryNames_ = catalogue; }
+  // The folder whose ExtCards name files (as the editor writes them) name the sounds of the
+  // module's memory cards; empty: none, and each card item is named after its bank and
+  // number. Used by the module's own names, not by a catalogue set with setFactoryNames.
+  void setNameFolder(std::filesystem::path folder);
 
   struct Counters {
     std::size_t messages = 0;
@@ -106,6 +111,7 @@ class VirtualModule {
   std::array<std::optional<Byte>, 16> bankMsb_{};
   std::array<std::optional<Byte>, 16> bankLsb_{};
   const BankCatalogue* factoryNames_ = nullptr;
+  std::filesystem::path nameFolder_;
   struct OwnNames;
   mutable std::unique_ptr<OwnNames> ownNames_;
 };

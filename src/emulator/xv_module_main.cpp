@@ -1,6 +1,7 @@
 // xv-module: the virtual module on MIDI ports of the system (JACK or ALSA), for playing with
 // the editor without hardware and for end-to-end tests. Ports: <client>:in and <client>:out.
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -20,7 +21,8 @@ namespace {
 void usage(std::ostream& out) {
   out << "usage: xv-module [--api jack|alsa] [--load FILE]... [--device-id N]\n"
          "                 [--latency MS] [--parts 16|32] [--whole-blocks] [--name CLIENT]\n"
-         "                 [--drop P] [--corrupt P] [--seed N] [--queue N] [--verbose]\n"
+         "                 [--drop P] [--corrupt P] [--seed N] [--queue N] [--cards DIR]\n"
+         "                 [--verbose]\n"
          "  --load FILE     a user memory image (426,825 bytes, userxv5.dat) or a temporary\n"
          "                  area image (638,467 bytes, buffxv5.dat)\n"
          "  --device-id N   the id the module shows (17-32) or its byte (0x10-0x1F); 17\n"
@@ -29,7 +31,9 @@ void usage(std::ostream& out) {
          "  --whole-blocks  answer only requests for whole blocks, never for part of one\n"
          "  --drop P        lose answers with chance P (0-1); --seed N for the dice\n"
          "  --corrupt P     damage messages both ways with chance P (the receiver ignores them)\n"
-         "  --queue N       requests waiting at most (more are lost; 0: no limit); 32\n";
+         "  --queue N       requests waiting at most (more are lost; 0: no limit); 32\n"
+         "  --cards DIR     memory cards named by the name files of DIR/ExtCards (Card3Pch.nam:\n"
+         "                  the patches of CD-C), as the editor writes them\n";
 }
 
 void onSignal(int) {
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
   const auto api = parseMidiApi(cli::takeOption(args, "--api", "default"));
   const int id = cli::takeDeviceId(args, kDefaultDeviceId);
   const std::string client = cli::takeOption(args, "--name", "xv-module");
+  const std::string cards = cli::takeOption(args, "--cards", "");
   int latencyMs = 0;
   try {
     latencyMs = std::stoi(cli::takeOption(args, "--latency", "0"));
@@ -83,10 +88,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (!cards.empty() && !std::filesystem::is_directory(std::filesystem::path(cards) / "ExtCards")) {
+    std::cerr << "xv-module: " << cards << ": no ExtCards folder of card names in it\n";
+    return 1;
+  }
   VirtualModule module(static_cast<Byte>(id));
   module.initialiseSounds();
   module.setPartCount(parts == "32" ? 32 : 16);
   module.setWholeBlocksOnly(wholeBlocks);
+  module.setNameFolder(cards);
   for (const std::string& path : loads) {
     const auto read = readWholeFile(path, kBufferSize);
     const bool ok = read.bytes && (read.bytes->size() == kUserSize

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/application.h"
 #include "app/signals.h"
@@ -624,6 +625,42 @@ TEST_F(AppTest, ALibrarysListOfFilesOutlivesTheRun) {
   app->host().show(WindowId::Lib_Ptch);
   ASSERT_EQ(again->librarian().items().size(), 1u);
   EXPECT_EQ(again->librarian().currentPath(), file);
+}
+
+// Each librarian opens from the "&Librarians" menu, and no two entries of the menu share an
+// accelerator.
+TEST_F(AppTest, TheLibrariansMenuOpensEveryLibrarian) {
+  startApp();
+  QMenu* libs = nullptr;
+  for (QAction* a : main().menuBar()->actions()) {
+    if (a->text() == QStringLiteral("&Librarians")) libs = a->menu();
+  }
+  ASSERT_NE(libs, nullptr);
+  std::set<QChar> keys;
+  for (QAction* a : libs->actions()) {
+    if (a->isSeparator()) continue;
+    const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+    ASSERT_GE(amp, 0) << a->text().toStdString();
+    EXPECT_TRUE(keys.insert(a->text().at(amp + 1).toLower()).second)
+        << a->text().toStdString() << " shares its accelerator";
+  }
+  const std::pair<const char*, WindowId> entries[] = {{"&Patch Librarian", WindowId::Lib_Ptch},
+                                                      {"&MultiFX Librarian", WindowId::Lib_MFX},
+                                                      {"&Rhythm Tone Librarian", WindowId::Lib_Rhm},
+                                                      {"&Chorus Librarian", WindowId::Lib_Chorus},
+                                                      {"Re&verb Librarian", WindowId::Lib_Rev}};
+  for (const auto& [text, id] : entries) {
+    QAction* open = nullptr;
+    for (QAction* a : libs->actions()) {
+      if (a->text() == QString::fromLatin1(text)) open = a;
+    }
+    ASSERT_NE(open, nullptr) << text;
+    open->trigger();
+    auto* lib = dynamic_cast<LibraryWindow*>(app->host().window(id));
+    ASSERT_NE(lib, nullptr) << text;
+    EXPECT_TRUE(lib->isVisible()) << text;
+    lib->hide();
+  }
 }
 
 TEST_F(AppTest, LoadAndSaveWindowsHoldTheModuleInputWhileTheFileDialogIsOpen) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "device/address.h"
@@ -8,6 +9,8 @@
 #include "emulator/start_content.h"
 #include "emulator/virtual_link.h"
 #include "emulator/virtual_module_file.h"
+#include "files/card_names.h"
+#include "files/file_io.h"
 #include "params/param_tables.h"
 #include "tests/support/temp_dir.h"
 
@@ -443,6 +446,57 @@ TEST(VirtualModule, AChoiceLoadsAUserSoundOrNamesTheFactoryOne) {
     }
     // Nothing but the name and the category changes.
     EXPECT_TRUE(std::equal(before.begin() + 13, before.end(), after.begin() + 13)) << c.what;
+  }
+}
+
+// A module with memory cards: the name files of a folder (as the editor writes them) name the
+// card's items, with their categories; a card without a file keeps its placeholder names, and a
+// damaged file is as none.
+TEST(VirtualModule, CardItemsAreNamedFromTheNameFilesOfItsFolder) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "ExtCards");
+  CardNames patches = emptyCardNames(CardKind::kPatch);
+  patches.names[5] = "Card Strings";
+  patches.categories[5] = 17;
+  CardNames performances = emptyCardNames(CardKind::kPerformance);
+  performances.names[63] = "Card Split";
+  ASSERT_TRUE(writeFileAtomic((dir.path() / cardNameFile(CardKind::kPatch, 3)).string(),
+                              encodeCardNames(CardKind::kPatch, patches))
+                  .ok);
+  ASSERT_TRUE(writeFileAtomic((dir.path() / cardNameFile(CardKind::kPerformance, 1)).string(),
+                              encodeCardNames(CardKind::kPerformance, performances))
+                  .ok);
+  ASSERT_TRUE(writeFileAtomic((dir.path() / cardNameFile(CardKind::kRhythm, 2)).string(),
+                              std::vector<Byte>(100, 'x'))
+                  .ok);
+  struct Case {
+    const char* what;
+    Message select;
+    ItemKind kind;
+    std::string name;
+    int category = -1;
+  };
+  const Case cases[] = {
+      {"a patch of CD-C", dataSet(BlockId::kSetup, 7, {87, 34, 5}), ItemKind::kPatch,
+       "Card Strings", 17},
+      {"a card without a file", dataSet(BlockId::kSetup, 7, {87, 33, 5}), ItemKind::kPatch,
+       "cd 1 5"},
+      {"a damaged rhythm file", dataSet(BlockId::kSetup, 7, {86, 33, 0}), ItemKind::kRhythm,
+       "cdR 1 0"},
+      {"a performance of CD-A", dataSet(BlockId::kSetup, 4, {85, 32, 63}), ItemKind::kPerformance,
+       "Card Split"},
+  };
+  for (const Case& c : cases) {
+    VirtualModule module;
+    module.initialiseSounds();
+    module.setNameFolder(dir.path());
+    EXPECT_TRUE(module.receive(c.select).empty()) << c.what;
+    const int index = c.kind == ItemKind::kPerformance ? 0 : kTemporaryIndex;
+    EXPECT_EQ(nameOf(module.memory(), c.kind, index), itemName(nameBytes(c.name))) << c.what;
+    if (c.category >= 0) {
+      EXPECT_EQ(byteAt(module.memory(), {c.kind, index, BlockId::kCommon, 0}, 12), c.category)
+          << c.what;
+    }
   }
 }
 

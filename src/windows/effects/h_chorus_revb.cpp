@@ -85,23 +85,34 @@ std::function<std::array<QString, 3>(int)> rowNames(const QString& stem) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Chorus.
+// What the chorus and reverb windows share.
 
-H_Chorus::H_Chorus(WindowContext& context, QWidget* parent)
-    : EffectWindow(context, chorusSpec(), parent) {
+SendEffectWindow::SendEffectWindow(WindowContext& context, EffectWindowSpec spec, QWidget* parent)
+    : EffectWindow(context, std::move(spec), parent) {}
+
+QListWidget* SendEffectWindow::makeFullList(const QString& name, const QString& accessible,
+                                            const QStringList& items,
+                                            std::function<void(int)> choose) {
+  QListWidget* list = makeList(name, accessible, items, std::move(choose), this);
+  list->setMaximumHeight(list->sizeHintForRow(0) * static_cast<int>(items.size()) +
+                         twips(this, 120));
+  return list;
+}
+
+void SendEffectWindow::build(const Parts& parts) {
   auto* top = new QHBoxLayout();
   top->setSpacing(twips(this, 240));
   body()->addLayout(top);
   auto* left = new QVBoxLayout();
-  list_ = makeList(
-      QStringLiteral("CHlist"), QStringLiteral("Chorus Type"), texts(TextList::kChorusTypeTexts, 3),
-      [this](int t) { fx().chooseChorusType(t); }, this);
-  list_->setMaximumHeight(list_->sizeHintForRow(0) * 3 + twips(this, 120));
+  list_ = makeFullList(parts.prefix + QStringLiteral("list"), parts.typeName, parts.types,
+                       parts.chooseType);
   left->addWidget(list_);
+  if (parts.underTypes) parts.underTypes(left);
   auto* level = new QGridLayout();
-  const auto row = makeSliderRow(
-      QStringLiteral("Level"), QStringLiteral("CHLv1"), QStringLiteral("CHLs1"), 0, 127,
-      BlockId::kChorus, 1, [this](int v) { fx().SetChorusLevel(v); }, this);
+  const BlockId block = parts.block;
+  const auto row =
+      makeSliderRow(QStringLiteral("Level"), parts.prefix + QStringLiteral("Lv1"),
+                    parts.prefix + QStringLiteral("Ls1"), 0, 127, block, 1, parts.setLevel, this);
   level_ = row.slider;
   level->addWidget(row.caption, 0, 0);
   level->addWidget(row.slider, 0, 1);
@@ -110,43 +121,67 @@ H_Chorus::H_Chorus(WindowContext& context, QWidget* parent)
   left->addStretch(1);
   top->addLayout(left);
 
-  rows_ = new SlotRows(context.views, kChorusSlots, rowNames(QStringLiteral("CH")), this);
-  rows_->moved = [this](int s, int v) {
-    if (!populating()) fx().SetChorusPar(list_->currentRow(), s, v);
+  rows_ = new SlotRows(ctx().views, parts.slots, rowNames(parts.prefix), this);
+  rows_->moved = [this, set = parts.setParameter](int s, int v) {
+    if (!populating()) set(list_->currentRow(), s, v);
   };
   top->addWidget(rows_, 1, Qt::AlignTop);
 
-  // The output select panels, then the output panels.
+  // The output select panels (the chorus's), then the output panels.
   auto* routing = new QHBoxLayout();
   body()->addLayout(routing);
   routing->addWidget(new QLabel(QStringLiteral("Output Select->"), this));
-  selects_ = new RoutingPanels(texts(TextList::kChorusSelectTexts, 3), QStringLiteral("ChA"),
-                               QColor(0x00, 0xC0, 0x00), QColor(0x00, 0xFF, 0x00), this);
-  selects_->clicked = [this](int i) {
-    if (populating()) return;
-    fx().SetChorusSelect(i);
-    selects_->mark(i);  // OutSel
-  };
-  RoutingPanels* selects = selects_;
-  bindEffect(BlockId::kChorus, 3, selects_,
-             [selects](int v, std::string_view, bool) { selects->mark(v); });
-  routing->addWidget(selects_);
+  if (parts.beforeOutputs) parts.beforeOutputs(routing);
   routing->addWidget(makeOutputs(
-      QStringLiteral("ChO"), 2,
-      [this](int i) {
-        fx().SetChorusOut(i);
+      parts.outputPrefix, 2,
+      [this, set = parts.setOutput](int i) {
+        set(i);
         outputs()->mark(i);  // OutAss
       },
       this));
   routing->addStretch(1);
 
-  context.views.onAction<action::EffectLayout>(this, [this](const action::EffectLayout& a) {
-    if (a.window == transfer::kEffectChorus) ChorusTypeSet(a.type);
-  });
-  ChorusTypeSet(0);
+  ctx().views.onAction<action::EffectLayout>(
+      this, [this, window = parts.window](const action::EffectLayout& a) {
+        if (a.window == window) layOut(a.type, a.character);
+      });
+  layOut(0, 0);
 }
 
-void H_Chorus::ChorusTypeSet(int t) {
+// ---------------------------------------------------------------------------------------------
+// Chorus.
+
+H_Chorus::H_Chorus(WindowContext& context, QWidget* parent)
+    : SendEffectWindow(context, chorusSpec(), parent) {
+  Parts p;
+  p.prefix = QStringLiteral("CH");
+  p.typeName = QStringLiteral("Chorus Type");
+  p.types = texts(TextList::kChorusTypeTexts, 3);
+  p.chooseType = [this](int t) { fx().chooseChorusType(t); };
+  p.block = BlockId::kChorus;
+  p.setLevel = [this](int v) { fx().SetChorusLevel(v); };
+  p.slots = kChorusSlots;
+  p.setParameter = [this](int t, int s, int v) { fx().SetChorusPar(t, s, v); };
+  p.outputPrefix = QStringLiteral("ChO");
+  p.setOutput = [this](int i) { fx().SetChorusOut(i); };
+  p.window = transfer::kEffectChorus;
+  p.beforeOutputs = [this](QHBoxLayout* routing) {
+    selects_ = new RoutingPanels(texts(TextList::kChorusSelectTexts, 3), QStringLiteral("ChA"),
+                                 QColor(0x00, 0xC0, 0x00), QColor(0x00, 0xFF, 0x00), this);
+    selects_->clicked = [this](int i) {
+      if (populating()) return;
+      fx().SetChorusSelect(i);
+      selects_->mark(i);  // OutSel
+    };
+    RoutingPanels* selects = selects_;
+    bindEffect(BlockId::kChorus, 3, selects_,
+               [selects](int v, std::string_view, bool) { selects->mark(v); });
+    routing->addWidget(selects_);
+  };
+  build(p);
+}
+
+void H_Chorus::layOut(int t, int) {
   if (t >= 0 && t < 3) selectQuietly(list_, t);
   const auto layout = quillon::ChorusTypeSet(t);
   rows_->relay(places(layout, fx().blockBeingEdited(BlockId::kChorus), [t](int s) {
@@ -159,58 +194,29 @@ void H_Chorus::ChorusTypeSet(int t) {
 // Reverb.
 
 H_Revb::H_Revb(WindowContext& context, QWidget* parent)
-    : EffectWindow(context, reverbSpec(), parent) {
-  auto* top = new QHBoxLayout();
-  top->setSpacing(twips(this, 240));
-  body()->addLayout(top);
-  auto* left = new QVBoxLayout();
-  list_ = makeList(
-      QStringLiteral("RBlist"), QStringLiteral("Reverb Type"), texts(TextList::kReverbTypeTexts, 5),
-      [this](int t) { fx().chooseReverbType(t); }, this);
-  list_->setMaximumHeight(list_->sizeHintForRow(0) * 5 + twips(this, 120));
-  left->addWidget(list_);
-  characters_ = makeList(
-      QStringLiteral("RBTlist"), QStringLiteral("Reverb Character"),
-      texts(TextList::kReverbCharTexts, 8), [this](int c) { fx().chooseReverbCharacter(c); }, this);
-  characters_->setMaximumHeight(characters_->sizeHintForRow(0) * 8 + twips(this, 120));
-  left->addWidget(characters_);
-  auto* level = new QGridLayout();
-  const auto row = makeSliderRow(
-      QStringLiteral("Level"), QStringLiteral("RBLv1"), QStringLiteral("RBLs1"), 0, 127,
-      BlockId::kReverb, 1, [this](int v) { fx().SetReverbLevel(v); }, this);
-  level_ = row.slider;
-  level->addWidget(row.caption, 0, 0);
-  level->addWidget(row.slider, 0, 1);
-  level->addWidget(row.value, 0, 2);
-  left->addLayout(level);
-  left->addStretch(1);
-  top->addLayout(left);
-
-  rows_ = new SlotRows(context.views, kReverbSlots, rowNames(QStringLiteral("RB")), this);
-  rows_->moved = [this](int s, int v) {
-    if (!populating()) fx().SetReverbPar(list_->currentRow(), s, v);
+    : SendEffectWindow(context, reverbSpec(), parent) {
+  Parts p;
+  p.prefix = QStringLiteral("RB");
+  p.typeName = QStringLiteral("Reverb Type");
+  p.types = texts(TextList::kReverbTypeTexts, 5);
+  p.chooseType = [this](int t) { fx().chooseReverbType(t); };
+  p.block = BlockId::kReverb;
+  p.setLevel = [this](int v) { fx().SetReverbLevel(v); };
+  p.slots = kReverbSlots;
+  p.setParameter = [this](int t, int s, int v) { fx().SetReverbPar(t, s, v); };
+  p.outputPrefix = QStringLiteral("RBO");
+  p.setOutput = [this](int i) { fx().SetReverbOut(i); };
+  p.window = transfer::kEffectReverb;
+  p.underTypes = [this](QVBoxLayout* left) {
+    characters_ = makeFullList(QStringLiteral("RBTlist"), QStringLiteral("Reverb Character"),
+                               texts(TextList::kReverbCharTexts, 8),
+                               [this](int c) { fx().chooseReverbCharacter(c); });
+    left->addWidget(characters_);
   };
-  top->addWidget(rows_, 1, Qt::AlignTop);
-
-  auto* routing = new QHBoxLayout();
-  body()->addLayout(routing);
-  routing->addWidget(new QLabel(QStringLiteral("Output Select->"), this));
-  routing->addWidget(makeOutputs(
-      QStringLiteral("RBO"), 2,
-      [this](int i) {
-        fx().SetReverbOut(i);
-        outputs()->mark(i);  // OutAss
-      },
-      this));
-  routing->addStretch(1);
-
-  context.views.onAction<action::EffectLayout>(this, [this](const action::EffectLayout& a) {
-    if (a.window == transfer::kEffectReverb) ReverbSet(a.type, a.character);
-  });
-  ReverbSet(0, 0);
+  build(p);
 }
 
-void H_Revb::ReverbSet(int t, int c) {
+void H_Revb::layOut(int t, int c) {
   if (t >= 0 && t < 5) selectQuietly(list_, t);
   const ReverbLayout layout = quillon::ReverbSet(t, c);
   characters_->setVisible(layout.characterList);

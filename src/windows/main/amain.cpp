@@ -235,7 +235,9 @@ void AMAIN::buildMenus() {
   for (const auto& [text, id] :
        {std::pair{QStringLiteral("&Patch Librarian"), WindowId::Lib_Ptch},
         std::pair{QStringLiteral("&MultiFX Librarian"), WindowId::Lib_MFX},
-        std::pair{QStringLiteral("&Rhythm Tone Librarian"), WindowId::Lib_Rhm}}) {
+        std::pair{QStringLiteral("&Rhythm Tone Librarian"), WindowId::Lib_Rhm},
+        std::pair{QStringLiteral("&Chorus Librarian"), WindowId::Lib_Chorus},
+        std::pair{QStringLiteral("Re&verb Librarian"), WindowId::Lib_Rev}}) {
     item(libs, text, QKeySequence(), [this, w = id] { app_.host.show(w); });
   }
   libs->addSeparator();
