@@ -435,41 +435,53 @@ bool Exchange::waitsFor(const Address& address) const {
                      [&](const Outstanding& o) { return o.request.address == address; });
 }
 
-bool Exchange::answered(const Address& address, std::span<const Byte> data, bool& duplicate) {
-  duplicate = false;
-  const std::uint32_t n = address.number();
+bool Exchange::lateEcho(const Address& address, std::span<const Byte> data) {
   const Micros now = scheduler_.now();
+  std::erase_if(extraAnswers_, [&](const ExtraAnswers& e) { return now > e.until; });
+  const std::uint32_t n = address.number();
+  // Only the same bytes (where the answer and the echo overlap: an asking of the whole block in
+  // place of its first bytes echoes more) are a late echo. Other bytes at the address are newer
+  // data, and the echo may still come after them: one address can be read for one item after
+  // another (a card name scan).
+  const auto e =
+      std::find_if(extraAnswers_.begin(), extraAnswers_.end(), [&](const ExtraAnswers& x) {
+        const std::size_t common = std::min(data.size(), x.data.size());
+        return x.address == n &&
+               std::equal(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(common),
+                          x.data.begin());
+      });
+  if (e == extraAnswers_.end()) return false;
+  if (--e->count == 0) extraAnswers_.erase(e);
+  return true;
+}
+
+void Exchange::expectEchoes(const Outstanding& answered, std::span<const Byte> data) {
+  if (answered.attempts <= 1) return;
+  const std::uint32_t n = answered.request.address.number();
+  // The echo of asking k comes about (k - 1) time-outs after the first answer, or later when
+  // the module was slower than the time-out.
+  extraAnswers_.push_back({n,
+                           answered.attempts - 1,
+                           scheduler_.now() + settings_.answerTimeout * answered.attempts,
+                           {data.begin(), data.end()}});
+  if (extraAnswers_.size() > 64) extraAnswers_.erase(extraAnswers_.begin());
+}
+
+bool Exchange::answered(const Address& address, std::span<const Byte> data) {
+  const std::uint32_t n = address.number();
   const auto it = std::find_if(outstanding_.begin(), outstanding_.end(), [&](const Outstanding& o) {
     return o.request.address.number() == n;
   });
-  if (it != outstanding_.end()) {
-    cancelTimer(*it);
-    if (window_ < settings_.window && ++answersAtWindow_ >= window_) {
-      ++window_;
-      answersAtWindow_ = 0;
-    }
-    if (it->attempts > 1) {
-      std::erase_if(extraAnswers_, [&](const ExtraAnswers& e) { return e.address == n; });
-      extraAnswers_.push_back(
-          {n, it->attempts - 1, now + settings_.answerTimeout, {data.begin(), data.end()}});
-      if (extraAnswers_.size() > 64) extraAnswers_.erase(extraAnswers_.begin());
-    }
-    outstanding_.erase(it);
-    askLostAgain();
-    return true;
+  if (it == outstanding_.end()) return false;
+  cancelTimer(*it);
+  if (window_ < settings_.window && ++answersAtWindow_ >= window_) {
+    ++window_;
+    answersAtWindow_ = 0;
   }
-  const auto e = std::find_if(extraAnswers_.begin(), extraAnswers_.end(),
-                              [&](const ExtraAnswers& x) { return x.address == n; });
-  if (e == extraAnswers_.end()) return false;
-  // Only the same bytes, in time, are the late echo of an earlier asking; anything else is
-  // newer data and is stored.
-  if (now <= e->until && std::equal(data.begin(), data.end(), e->data.begin(), e->data.end())) {
-    duplicate = true;
-    if (--e->count == 0) extraAnswers_.erase(e);
-  } else {
-    extraAnswers_.erase(e);
-  }
-  return false;
+  expectEchoes(*it, data);
+  outstanding_.erase(it);
+  askLostAgain();
+  return true;
 }
 
 void Exchange::onDamagedAnswer(const Address& address) {
@@ -484,6 +496,10 @@ void Exchange::onDamagedAnswer(const Address& address) {
 void Exchange::onBlock(const Address& address, std::span<const Byte> data, Source source) {
   const auto at = decodeAddress(address);
   if (!at) return;
+  // A late echo of a request asked more than once is told first: the same address may be asked
+  // again already (a card name scan reads every item through one address), and the echo must
+  // not be taken for the new answer.
+  if (source == Source::kModule && lateEcho(address, data)) return;
   if (source == Source::kModule) {
     // The whole block asked in place of a part of it: the part is the answer.
     const auto it =
@@ -496,6 +512,7 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
       const std::size_t length = part.size.number();
       if (partAt && partAt->offset + length <= data.size()) {
         cancelTimer(*it);
+        expectEchoes(*it, data);
         outstanding_.erase(it);
         wholeBlocksOnly_ = true;
         if (const auto start = blockAddress(partAt->ref)) arrived_.insert(start->number());
@@ -519,9 +536,7 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
       askedAhead = o->request;
     }
   }
-  bool duplicate = false;
-  const bool waitedFor = source == Source::kModule && answered(address, data, duplicate);
-  if (duplicate) return;  // the answer to a request asked twice: stored once already
+  const bool waitedFor = source == Source::kModule && answered(address, data);
   if (waitedFor) {
     if (const auto start = blockAddress(at->ref)) arrived_.insert(start->number());
   }

@@ -199,9 +199,13 @@ class Exchange {
   // The request for the whole block holding a partial request (which keeps it as `part`).
   static std::optional<Outstanding> wholeBlockFor(const Request& partial);
   void handle(const Located& at, std::span<const Byte> data, bool waitedFor);
-  // Returns true when the answer was waited for (and forgets it); `duplicate` is set for an
-  // extra answer of a request asked more than once, which is dropped.
-  bool answered(const Address& address, std::span<const Byte> data, bool& duplicate);
+  // Returns true when the answer was waited for (and forgets it).
+  bool answered(const Address& address, std::span<const Byte> data);
+  // An extra answer of a request asked more than once and already answered: it is dropped.
+  bool lateEcho(const Address& address, std::span<const Byte> data);
+  // A request asked more than once was answered with `data`: its other askings may still be
+  // answered.
+  void expectEchoes(const Outstanding& answered, std::span<const Byte> data);
   void forgetAll();
 
   // What the running chain does after a block: ask for the next one, end the item, or end.

@@ -107,7 +107,7 @@ void ModuleServer::answer(Message message, Micros ready) {
         ++stats_.corrupted;
       }
       ++stats_.answers;
-      const Micros start = at;
+      const Micros start = at + (fault == Fault::kLate ? kLateAnswerDelay : Micros{0});
       scheduler_.after(
           std::max(Micros{0}, start - scheduler_.now()),
           [this, alive = std::weak_ptr<bool>(alive_), p = std::move(p), start]() mutable {

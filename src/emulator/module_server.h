@@ -59,7 +59,9 @@ class ModuleServer {
   void setPowered(bool on) { powered_ = on; }
 
   // What happens to one answer, decided before the random model: tests pick exact answers.
-  enum class Fault { kNone, kDrop, kCorrupt };
+  // A late answer is held back kLateAnswerDelay on its way, as a busy port or a merger may.
+  enum class Fault { kNone, kDrop, kCorrupt, kLate };
+  static constexpr Micros kLateAnswerDelay = std::chrono::seconds(2);
   void setFault(std::function<Fault(std::span<const Byte> answer)> fault) {
     fault_ = std::move(fault);
   }

@@ -116,6 +116,56 @@ TEST(CardNames, PerformancesAndAnEmptyRhythmSlot) {
   }
 }
 
+// Every item of the card is read through the same address, so an answer that comes after the
+// time-out (when the item was asked again and answered) must not be taken for the next item's:
+// each row gets its own name.
+TEST(CardNames, LateAndLostAnswersNameNoOtherRow) {
+  using Fault = VirtualLink::Fault;
+  struct Case {
+    const char* what;
+    Fault fifth;  // what happens to the first answer naming row 5
+  };
+  const Case cases[] = {
+      {"prompt answers", Fault::kNone},
+      {"one answer lost", Fault::kDrop},
+      {"one answer after the time-out", Fault::kLate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Rig rig(LinkModel::din());
+    InsertedCard card;
+    auto rowName = [](int row) {
+      std::string name = "Card " + std::to_string(1000 + row).substr(1);
+      name.resize(12, ' ');
+      return name;
+    };
+    for (int row = 0; row < kBankRows; ++row) {
+      card.names.setPatchName(row, bank::kCardA + 2, rowName(row), row % 40);
+    }
+    rig.module.setFactoryNames(&card.names);
+    bool done = false;
+    rig.link.setFault([&](std::span<const Byte> answer) {
+      const std::string text(answer.begin(), answer.end());
+      if (done || text.find("Card 005") == std::string::npos) return Fault::kNone;
+      done = true;
+      return c.fifth;
+    });
+    CardNameFetch fetch(rig.session, rig.engine.exchange, dir.path().string());
+    fetch.start(CardKind::kPatch, 3);
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.session.ReceiveStatus, "All Patch Card Names Received");
+    const auto file = readWholeFile((dir.path() / "ExtCards/Card3Pch.nam").string(), 10'000);
+    ASSERT_TRUE(file.bytes);
+    const auto names = decodeCardNames(CardKind::kPatch, *file.bytes);
+    ASSERT_TRUE(names);
+    for (int row = 0; row < kBankRows; ++row) {
+      EXPECT_EQ(names->names[static_cast<std::size_t>(row)], rowName(row)) << "row " << row;
+      EXPECT_EQ(names->categories[static_cast<std::size_t>(row)], row % 40) << "row " << row;
+    }
+  }
+}
+
 TEST(CardNames, NoAnswerWritesNothing) {
   TempDir dir;
   Rig rig;
