@@ -1,7 +1,9 @@
 #include "bench/app_fixture.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSlider>
+#include <QThread>
 
 #include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
@@ -35,6 +37,23 @@ bool AppFixture::start() {
   app_ = std::make_unique<Application>(o);
   if (!app_->start()) return false;
   app_->startupRoutine();
+  return settle();
+}
+
+bool AppFixture::settle() {
+  QElapsedTimer waited;
+  waited.start();
+  auto atRest = [this] {
+    return app_->engine.identity.online() && app_->session.TransferState == transfer::kNone &&
+           app_->paced.pending() == 0;
+  };
+  while (!atRest()) {
+    if (waited.elapsed() > 10'000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  // The last answers' refresh.
+  QApplication::processEvents();
   return true;
 }
 

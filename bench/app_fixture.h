@@ -37,8 +37,13 @@ class AppFixture {
   const QTemporaryDir& dir() const { return dir_; }
   std::string path(const QString& name) const { return dir_.filePath(name).toStdString(); }
 
-  // Builds and starts the program and runs its start-up routine: false when it did not start.
+  // Builds and starts the program, runs its start-up routine and waits until the module is
+  // on line and the start-up's requests are answered (a window measured before then would be
+  // refilled by the answers as they arrive): false when it did not start or never settled.
   bool start();
+  // Until no operation runs and nothing waits to leave for the module (ten seconds at most):
+  // false when it did not come to rest.
+  bool settle();
   Application& app() { return *app_; }
   AMAIN& main();
 

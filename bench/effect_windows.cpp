@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
   app.host().show(WindowId::H_MFX);
   auto* mfx = dynamic_cast<H_MFX*>(app.host().window(WindowId::H_MFX));
   if (mfx == nullptr) return 1;
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  // The window asked the module for its MFX on becoming active: a type chosen before the
+  // answer arrives would be shown and then replaced by the module's.
+  if (!fixture.settle()) return 1;
   // The defaults as the program ships them, whichever folder the benchmark runs from.
   app.params.effects().setMfxDefaults(parsePresetMfx(buildPresetMfx(MfxCatalogue::builtIn())));
   // Only the window is measured: what is sent goes nowhere.
