@@ -18,53 +18,27 @@
 #include "tests/support/recording.h"
 
 using namespace quillon;
-using bench::CountingPort;
-using bench::cpuSeconds;
+using namespace quillon::bench;
 
 namespace {
 
-// Counts what the core tells the windows without keeping it.
-class CountingViews final : public Views {
- public:
-  void paramShown(const BlockRef&, std::size_t, int, std::string_view text, bool) override {
-    ++shown;
-    characters += text.size();
-  }
-  std::size_t shown = 0;
-  std::size_t characters = 0;
-};
-
-struct Setup {
-  explicit Setup(Views& views) : session(views), engine(session, clock), editor(engine) {
-    session.setOutput(&port);
-  }
-  ManualScheduler clock;
-  CountingPort port;
-  Session session;
-  Engine engine;
-  ParamEditor editor;
-};
-
-void openEditors(Session& s) {
-  using W = WindowId;
-  for (WindowId w : {W::F_Patch, W::E_Tone, W::E_TVF, W::E_LFO, W::F_ComOut, W::F_TMT, W::G_Split,
-                     W::D_Perform, W::D_Part, W::D_Reserv, W::D_Midi, W::N_Patch, W::RR_Rhythm,
-                     W::R_Tone, W::R_WMT, W::RR_ComOut, W::MixerT}) {
-    s.windows.setWinState(w, 1);
-  }
-}
+// The editor windows open while the user edits.
+constexpr WindowId kEditors[] = {WindowId::F_Patch,   WindowId::E_Tone,    WindowId::E_TVF,
+                                 WindowId::E_LFO,     WindowId::F_ComOut,  WindowId::F_TMT,
+                                 WindowId::G_Split,   WindowId::D_Perform, WindowId::D_Part,
+                                 WindowId::D_Reserv,  WindowId::D_Midi,    WindowId::N_Patch,
+                                 WindowId::RR_Rhythm, WindowId::R_Tone,    WindowId::R_WMT,
+                                 WindowId::RR_ComOut, WindowId::MixerT};
 
 void timeEdits(const char* what, Mode mode, const std::function<void(ParamEditor&, int)>& edit) {
-  CountingViews views;
-  Setup s(views);
-  openEditors(s.session);
-  s.session.edit.EditMode = mode;
+  CoreFixture s(CoreFixture::Output::kDirect, mode);
+  s.open(kEditors);
   constexpr int kEdits = 200'000;
   const double start = cpuSeconds();
   for (int i = 0; i < kEdits; ++i) edit(s.editor, i);
   const double cpu = cpuSeconds() - start;
   std::printf("%-44s %8.2f us CPU per edit  (%zu messages, %zu bytes to the port, %zu shown)\n",
-              what, cpu / kEdits * 1e6, s.port.messages, s.port.bytes, views.shown);
+              what, cpu / kEdits * 1e6, s.port.messages, s.port.bytes, s.counting.shown);
 }
 
 // Every block of XV_Buffer, as the module would send it.
@@ -88,9 +62,8 @@ std::vector<Message> wholeTemporaryArea(const Images& images) {
 
 void timeDump(const char* what, Mode mode) {
   test::RecordingViews views;
-  Setup s(views);
-  openEditors(s.session);
-  s.session.edit.EditMode = mode;
+  CoreFixture s(CoreFixture::Output::kDirect, mode, &views);
+  s.open(kEditors);
   Images source;
   std::mt19937 random(5);
   std::vector<Byte> bytes(source.XV_Buffer.size());
@@ -107,36 +80,6 @@ void timeDump(const char* what, Mode mode) {
               what, cpu * 1e3, messages.size(), total, views.shown.size(), s.port.messages);
 }
 
-// Hands every message on, noting when it started on the wire and how many slider events had
-// been made by then.
-class WireClock final : public MidiPort {
- public:
-  WireClock(const Scheduler& clock, MidiPort& inner, const int& events)
-      : MidiPort(Direction::kOutput), clock_(clock), inner_(inner), events_(events) {}
-  std::vector<std::string> portNames() override { return inner_.portNames(); }
-  PortResult open(int index) override { return inner_.open(index); }
-  void close() override { inner_.close(); }
-  bool isOpen() const override { return inner_.isOpen(); }
-  std::string openName() const override { return inner_.openName(); }
-  struct Left {
-    Micros at;
-    int events;
-    Message message;
-  };
-  std::vector<Left> left;
-
- protected:
-  void sendNow(std::span<const std::uint8_t> m) override {
-    left.push_back({clock_.now(), events_, Message(m.begin(), m.end())});
-    inner_.send(m);
-  }
-
- private:
-  const Scheduler& clock_;
-  MidiPort& inner_;
-  const int& events_;
-};
-
 // A slider dragged for two seconds at 200 or 1,000 events a second over a 31,250-baud cable,
 // in virtual time, with and without coalescing; alone, and while a rhythm set is being sent as
 // a paced burst. How many data sets reach the wire, how long after its event a value starts on
@@ -146,7 +89,7 @@ void drag(bool coalesce, bool behindBurst, int perSecond) {
   ManualScheduler clock;
   test::RecordingPort port;
   int events = 0;
-  WireClock wire(clock, port, events);
+  WireClock wire(clock, port, &events);
   PacingSettings pacing;
   pacing.coalesceEdits = coalesce;
   PacedOutput paced(clock, wire, pacing);

@@ -5,45 +5,34 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "app/application.h"
-#include "bench/bench_support.h"
+#include "bench/app_fixture.h"
 #include "params/effect_editor.h"
 #include "windows/effects/h_mfx.h"
-#include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 
 using namespace quillon;
-using bench::CountingPort;
+using namespace quillon::bench;
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qapp(argc, argv);
-  setMessagesToStream(true);
-  QTemporaryDir dir;
-  AppOptions o;
-  o.dataDir = dir.path().toStdString();
-  o.systemMidi = false;
-  o.splashMs = 0;
-  Application app(o);
-  if (!app.start()) return 1;
-  app.startupRoutine();
-  AMAIN& main = *app.mainWindow();
+  AppFixture fixture(argc, argv);
+  if (!fixture.start()) return 1;
+  Application& app = fixture.app();
+  AMAIN& main = fixture.main();
   main.viewSwitch(2);
   app.host().show(WindowId::H_MFX);
   auto* mfx = dynamic_cast<H_MFX*>(app.host().window(WindowId::H_MFX));
   if (mfx == nullptr) return 1;
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  // The window asked the module for its MFX on becoming active: a type chosen before the
+  // answer arrives would be shown and then replaced by the module's.
+  if (!fixture.settle()) return 1;
   // The defaults as the program ships them, whichever folder the benchmark runs from.
   app.params.effects().setMfxDefaults(parsePresetMfx(buildPresetMfx(MfxCatalogue::builtIn())));
   // Only the window is measured: what is sent goes nowhere.
-  CountingPort port;
-  app.session.setOutput(&port);
+  fixture.countOutput();
 
   QListWidget* list = mfx->FXList();
   auto click = [list](int t) {
@@ -65,33 +54,26 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       const auto start = std::chrono::steady_clock::now();
       click(t);
-      relaid.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      relaid.push_back(wallMs(start));
       mfx->repaint();
       QApplication::processEvents();
-      times.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      times.push_back(wallMs(start));
       if (app.params.effects().CurMfxType() != t) {
         ++wrong;
         std::printf("type %d was not chosen\n", t);
       }
     }
   }
-  std::sort(times.begin(), times.end());
+  const Figures all = summary(times);
   std::printf(
       "MFX type change, list click to the window relaid, filled and drawn: median %.2f ms, "
       "90th %.2f ms, worst %.2f ms (%zu changes, %zu data sets, %d not chosen)\n",
-      times[times.size() / 2], times[times.size() * 9 / 10], times.back(), times.size(),
-      port.messages, wrong);
-  std::sort(relaid.begin(), relaid.end());
+      all.median, all.p90, all.worst, times.size(), fixture.port().messages, wrong);
+  const Figures handling = summary(relaid);
   std::printf(
       "  of which the click's handling (layout, defaults stored, sent and shown): median "
       "%.2f ms, worst %.2f ms\n",
-      relaid[relaid.size() / 2], relaid.back());
+      handling.median, handling.worst);
   std::printf("target: under 30 ms\n");
-  app.session.setOutput(&app.paced);
-  main.close();
   return 0;
 }

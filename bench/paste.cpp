@@ -14,36 +14,9 @@
 #include "tests/support/rig.h"
 
 using namespace quillon;
-using bench::cpuSeconds;
+using namespace quillon::bench;
 
 namespace {
-
-// Hands every message on, noting when it started on the wire and how long it is.
-class WireClock final : public MidiPort {
- public:
-  WireClock(const Scheduler& clock, MidiPort& inner)
-      : MidiPort(Direction::kOutput), clock_(clock), inner_(inner) {}
-  std::vector<std::string> portNames() override { return inner_.portNames(); }
-  PortResult open(int index) override { return inner_.open(index); }
-  void close() override { inner_.close(); }
-  bool isOpen() const override { return inner_.isOpen(); }
-  std::string openName() const override { return inner_.openName(); }
-  struct Left {
-    Micros at;
-    std::size_t bytes;
-  };
-  std::vector<Left> left;
-
- protected:
-  void sendNow(std::span<const std::uint8_t> m) override {
-    left.push_back({clock_.now(), m.size()});
-    inner_.send(m);
-  }
-
- private:
-  const Scheduler& clock_;
-  MidiPort& inner_;
-};
 
 std::vector<Byte> randomItem(std::size_t size, std::uint32_t seed) {
   std::mt19937 random(seed);
@@ -82,11 +55,11 @@ void paste(const char* what, Mode mode, CopyKind kind, int parts, bool throughQu
   Micros ideal{0};
   std::size_t bytes = 0;
   for (const WireClock::Left& l : wire.left) {
-    ideal += onWire(l.bytes);
-    bytes += l.bytes;
+    ideal += onWire(l.message.size());
+    bytes += l.message.size();
   }
   ideal += pacing.burstGap * static_cast<std::int64_t>(wire.left.size() - 1);
-  const Micros measured = wire.left.back().at + onWire(wire.left.back().bytes) - start;
+  const Micros measured = wire.left.back().at + onWire(wire.left.back().message.size()) - start;
   std::printf(
       "%-34s %3zu messages %6zu bytes  %6.3f s to the last byte, wire + gaps %6.3f s, "
       "ratio %5.3f  (paste %5.1f ms CPU)\n",

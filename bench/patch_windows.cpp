@@ -5,20 +5,13 @@
 // the output port. Figures only; nothing here passes or fails. Runs offscreen against the
 // virtual module.
 #include <QApplication>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
-#include "app/application.h"
-#include "bench/bench_support.h"
-#include "midi/midi_port.h"
-#include "windows/framework/show_message.h"
+#include "bench/app_fixture.h"
 #include "windows/main/amain.h"
 #include "windows/patch/f_patch.h"
 #include "windows/patch/patch_tools.h"
@@ -26,23 +19,9 @@
 #include "windows/rhythm/rr_rhythm.h"
 
 using namespace quillon;
-using bench::CountingPort;
-using bench::cpuSeconds;
+using namespace quillon::bench;
 
 namespace {
-
-double wallMs(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
-}
-
-struct Figures {
-  double median = 0;
-  double worst = 0;
-};
-Figures summary(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.back()};
-}
 
 // Opens a panel again and again: shown (it becomes active and fills itself), laid out and
 // painted once.
@@ -63,18 +42,9 @@ Figures openTimes(QWidget* window, int times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qapp(argc, argv);
-  setMessagesToStream(true);
-  QTemporaryDir dir;
-  AppOptions o;
-  o.dataDir = dir.path().toStdString();
-  o.systemMidi = false;
-  o.splashMs = 0;
-  Application app(o);
-  if (!app.start()) return 1;
-  app.startupRoutine();
-  AMAIN& main = *app.mainWindow();
+  AppFixture fixture(argc, argv);
+  if (!fixture.start()) return 1;
+  AMAIN& main = fixture.main();
   main.resize(1320, 860);
   main.viewSwitch(2);
   auto* patch = dynamic_cast<F_Patch*>(main.panel(WindowId::F_Patch));
@@ -82,8 +52,7 @@ int main(int argc, char** argv) {
   patch->selectSwitch();
   QApplication::processEvents();
   // Only the windows are measured: what is asked for goes nowhere.
-  CountingPort port;
-  app.session.setOutput(&port);
+  fixture.countOutput();
 
   const int kOpens = 40;
   const Figures tone = openTimes(main.panel(WindowId::E_Tone), kOpens);
@@ -101,17 +70,9 @@ int main(int argc, char** argv) {
   QSlider* cutoff = tvf->slider(73);
   cutoff->setValue(64);
   const int kEvents = 20000;
-  const std::size_t before = port.messages;
-  const double cpu0 = cpuSeconds();
-  for (int i = 0; i < kEvents; ++i) {
-    QKeyEvent key(QEvent::KeyPress, (i / 20) % 2 == 0 ? Qt::Key_Right : Qt::Key_Left,
-                  Qt::NoModifier);
-    QApplication::sendEvent(cutoff, &key);
-  }
-  const double cpu = cpuSeconds() - cpu0;
-  const std::size_t sent = port.messages - before;
+  const SliderEvents events = fixture.slide(cutoff, kEvents);
   std::printf("slider event to the port: %.4f ms CPU per event (%d key events, %zu data sets)\n",
-              cpu * 1000.0 / kEvents, kEvents, sent);
+              events.cpuMs, kEvents, events.sent);
 
   // The rhythm editor: the panel and the rhythm tone panel, and a key change.
   main.patchToolSwitch(100);
@@ -142,7 +103,5 @@ int main(int argc, char** argv) {
   std::printf(
       "targets: a window opens in under 50 ms; a key change under 20 ms; a slider event "
       "under 0.2 ms\n");
-  app.session.setOutput(&app.paced);
-  main.close();
   return 0;
 }

@@ -3,40 +3,26 @@
 // bytes handed to the output port. Figures only; nothing here passes or fails. Runs offscreen
 // against the virtual module of an XV-5080 (32 parts).
 #include <QApplication>
-#include <QKeyEvent>
 #include <QSlider>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "app/application.h"
-#include "bench/bench_support.h"
+#include "bench/app_fixture.h"
 #include "params/param_editor.h"
-#include "windows/framework/show_message.h"
 #include "windows/main/amain.h"
 #include "windows/perform/d_part.h"
 #include "windows/perform/d_perform.h"
 
 using namespace quillon;
-using bench::CountingPort;
-using bench::cpuSeconds;
+using namespace quillon::bench;
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qapp(argc, argv);
-  setMessagesToStream(true);
-  QTemporaryDir dir;
-  AppOptions o;
-  o.dataDir = dir.path().toStdString();
-  o.systemMidi = false;
-  o.splashMs = 0;
-  Application app(o);
-  if (!app.start()) return 1;
-  app.startupRoutine();
+  AppFixture fixture(argc, argv);
+  if (!fixture.start()) return 1;
+  Application& app = fixture.app();
   app.session.setPartCount(32);
-  AMAIN& main = *app.mainWindow();
+  AMAIN& main = fixture.main();
   main.resize(1320, 860);
   main.viewSwitch(1);
   auto* perform = dynamic_cast<D_Perform*>(main.panel(WindowId::D_Perform));
@@ -45,8 +31,7 @@ int main(int argc, char** argv) {
   if (perform->bankShowing()) perform->selectSwitch();
   QApplication::processEvents();
   // Only the windows are measured: what is asked for goes nowhere.
-  CountingPort port;
-  app.session.setOutput(&port);
+  fixture.countOutput();
 
   std::vector<double> fills;
   for (int i = 0; i < 40; ++i) {
@@ -54,13 +39,11 @@ int main(int argc, char** argv) {
     parts->fill();
     parts->repaint();
     QApplication::processEvents();
-    fills.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    fills.push_back(wallMs(start));
   }
-  std::sort(fills.begin(), fills.end());
+  const Figures fill = summary(fills);
   std::printf("D_Part filled from the image, 32 parts: median %.2f ms, worst %.2f ms (%zu fills)\n",
-              fills[fills.size() / 2], fills.back(), fills.size());
+              fill.median, fill.worst, fills.size());
 
   // Slider events: arrow keys on the part panel's slider over part 20's level (the module's
   // identity may have said 16 parts meanwhile).
@@ -69,19 +52,10 @@ int main(int argc, char** argv) {
   QSlider* slider = parts->SlidS();
   slider->setValue(64);
   const int kEvents = 20000;
-  const std::size_t before = port.messages;
-  const double cpu0 = cpuSeconds();
-  for (int i = 0; i < kEvents; ++i) {
-    QKeyEvent key(QEvent::KeyPress, (i / 20) % 2 == 0 ? Qt::Key_Right : Qt::Key_Left,
-                  Qt::NoModifier);
-    QApplication::sendEvent(slider, &key);
-  }
-  const double cpu = cpuSeconds() - cpu0;
+  const SliderEvents events = fixture.slide(slider, kEvents);
   std::printf(
       "D_Part slider event to the port: %.4f ms CPU per event (%d key events, %zu data sets)\n",
-      cpu * 1000.0 / kEvents, kEvents, port.messages - before);
+      events.cpuMs, kEvents, events.sent);
   std::printf("targets: D_Part filled under 30 ms; a slider event under 0.2 ms\n");
-  app.session.setOutput(&app.paced);
-  main.close();
   return 0;
 }

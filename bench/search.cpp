@@ -7,29 +7,24 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "bench/app_fixture.h"
 #include "files/file_io.h"
-#include "windows/framework/show_message.h"
 #include "windows/library/search_window.h"
 #include "windows/main/amain.h"
 
 using namespace quillon;
+using namespace quillon::bench;
 
 namespace {
 
 constexpr int kFiles = 100;
 constexpr int kPatches = 128;
-
-double wallMs(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
-}
 
 // Library file f: patches named from a small vocabulary, so that queries find some and not all.
 std::vector<Byte> libraryFile(int f) {
@@ -52,31 +47,23 @@ std::vector<Byte> libraryFile(int f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qapp(argc, argv);
-  setMessagesToStream(true);
-  QTemporaryDir dir;
+  AppFixture fixture(argc, argv);
   std::string list;
   for (int f = 0; f < kFiles; ++f) {
-    const std::string path = dir.filePath(QStringLiteral("Library %1.xpl").arg(f)).toStdString();
+    const std::string path = fixture.path(QStringLiteral("Library %1.xpl").arg(f));
     if (!writeFileAtomic(path, libraryFile(f)).ok) return 1;
     list += path + "\r\n";
   }
-  if (!writeFileAtomic(dir.filePath(QStringLiteral("pch_lib.ini")).toStdString(),
+  if (!writeFileAtomic(fixture.path(QStringLiteral("pch_lib.ini")),
                        std::vector<Byte>(list.begin(), list.end()))
            .ok) {
     return 1;
   }
-  AppOptions o;
-  o.dataDir = dir.path().toStdString();
-  o.systemMidi = false;
-  o.splashMs = 0;
-  Application app(o);
-  if (!app.start()) return 1;
-  app.startupRoutine();
+  if (!fixture.start()) return 1;
+  Application& app = fixture.app();
   QApplication::processEvents();
 
-  SearchWindow search(app.context(), dir.path().toStdString());
+  SearchWindow search(app.context(), fixture.dir().path().toStdString());
   std::vector<double> opens;
   for (int i = 0; i < 5; ++i) {
     search.hide();
@@ -86,11 +73,11 @@ int main(int argc, char** argv) {
     search.repaint();
     opens.push_back(wallMs(start));
   }
-  std::sort(opens.begin(), opens.end());
+  const Figures open = summary(opens);
   std::printf(
       "index of %zu sounds (%d library files of %d patches, user banks, catalogue) "
       "built on opening: median %.1f ms, worst %.1f ms\n",
-      search.index().size(), kFiles, kPatches, opens[opens.size() / 2], opens.back());
+      search.index().size(), kFiles, kPatches, open.median, open.worst);
 
   // Keystrokes: each typed into the box, to the hits painted.
   struct Query {
@@ -113,12 +100,11 @@ int main(int argc, char** argv) {
       }
       hits = static_cast<std::size_t>(search.Hits()->grid()->rowCount());
     }
-    std::sort(ms.begin(), ms.end());
+    const Figures typed = summary(ms);
     std::printf(
         "keystroke to shown hits, typing \"%s\" (%s: %zu shown): median %.2f ms, "
         "worst %.2f ms (%zu keystrokes)\n",
-        q.text, q.what, hits, ms[ms.size() / 2], ms.back(), ms.size());
+        q.text, q.what, hits, typed.median, typed.worst, ms.size());
   }
-  app.mainWindow()->close();
   return 0;
 }

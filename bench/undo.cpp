@@ -12,39 +12,18 @@
 #include "params/param_editor.h"
 
 using namespace quillon;
-using bench::CountingPort;
-using bench::cpuSeconds;
+using namespace quillon::bench;
 
 namespace {
 
-// Counts what the core tells the windows without keeping it.
-class CountingViews final : public Views {
- public:
-  void paramShown(const BlockRef&, std::size_t, int, std::string_view, bool) override { ++shown; }
-  void blockArrived(const BlockRef&, Refresh) override { ++arrived; }
-  std::size_t shown = 0;
-  std::size_t arrived = 0;
-};
+// The rhythm, patch and performance editors' windows open.
+constexpr WindowId kEditors[] = {
+    WindowId::RR_Rhythm, WindowId::R_Tone, WindowId::R_WMT,   WindowId::R_TVF,  WindowId::R_TVA,
+    WindowId::RR_ComOut, WindowId::MixerR, WindowId::F_Patch, WindowId::E_Tone, WindowId::E_TVF,
+    WindowId::D_Perform, WindowId::D_Part, WindowId::MixerP};
 
-struct Setup {
-  explicit Setup(Mode mode)
-      : paced(clock, port), session(views), engine(session, clock), editor(engine) {
-    session.setOutput(&paced);
-    session.edit.EditMode = mode;
-    using W = WindowId;
-    for (const WindowId w :
-         {W::RR_Rhythm, W::R_Tone, W::R_WMT, W::R_TVF, W::R_TVA, W::RR_ComOut, W::MixerR,
-          W::F_Patch, W::E_Tone, W::E_TVF, W::D_Perform, W::D_Part, W::MixerP}) {
-      session.windows.setWinState(w, 1);
-    }
-  }
-  ManualScheduler clock;
-  CountingPort port;
-  PacedOutput paced;
-  CountingViews views;
-  Session session;
-  Engine engine;
-  ParamEditor editor;
+struct Setup : CoreFixture {
+  explicit Setup(Mode mode) : CoreFixture(Output::kPaced, mode) { open(kEditors); }
 };
 
 // Every block of the temporary rhythm set written through the door as one step.

@@ -24,6 +24,7 @@ qt_add_library(quillon_app STATIC
   windows/effects/routing_panels.cpp
   windows/files/data_file_window.cpp
   windows/framework/accessibility.cpp
+  windows/framework/active_window.cpp
   windows/framework/audition.cpp
   windows/framework/bound_controls.cpp
   windows/framework/controls.cpp

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -392,7 +393,9 @@ bool Application::drainOutput() {
   drainStoppedBySignal_ = false;
   loop.exec();
   drainLoop_ = nullptr;
-  if (!cancelled && !drainStoppedBySignal_) return true;
+  // The loop ends when the queue is empty, on a cancel or on a signal; ended any other way
+  // (the application quitting), what is still queued was not sent either.
+  if (!cancelled && !drainStoppedBySignal_ && paced.queued().messages == 0) return true;
   const auto dropped = paced.discardQueued();
   unsent_ = unsentText(dropped);
   if (drainStoppedBySignal_) {
@@ -499,7 +502,12 @@ void Application::shutdown() {
     // the main window when a signal closes it.
     main_->hide();
   }
-  QTimer::singleShot(0, this, [this] { QCoreApplication::exit(exitCode_); });
+  QTimer::singleShot(0, this, [this] {
+    // The program's event loop ends. Where none runs (the program driven by hand, as in a
+    // test), there is nothing to end: an exit asked for then would stay pending and end every
+    // event loop started afterwards at once, a later session's drain among them.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(exitCode_);
+  });
 }
 
 void Application::queueUserWrites() {

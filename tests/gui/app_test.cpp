@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -813,6 +814,18 @@ TEST_F(AppTest, CancellingTheDrainSaysWhatWasNotSent) {
   ASSERT_FALSE(streamedMessages().empty());
   EXPECT_EQ(streamedMessages().back(), app->unsent());
   EXPECT_EQ(app->paced.pending(), 0u);
+}
+
+// A session closed while no event loop runs (the program driven by hand) asks no exit that
+// would end the event loops started after it: the next session's drain at exit still waits.
+TEST_F(AppTest, AClosedSessionLeavesLaterEventLoopsRunning) {
+  startApp();
+  main().close();
+  QTest::qWait(50);  // the closing's last step runs while the program is still there
+  app.reset();
+  QEventLoop loop;
+  QTimer::singleShot(20, &loop, [&loop] { loop.exit(7); });
+  EXPECT_EQ(loop.exec(), 7);
 }
 
 bool contains(const std::string& text, const std::string& part) {

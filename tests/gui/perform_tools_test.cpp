@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <set>
@@ -17,6 +18,7 @@
 #include "tests/gui/window_rig.h"
 #include "windows/framework/controls.h"
 #include "windows/framework/grid_model.h"
+#include "windows/framework/look.h"
 #include "windows/framework/range_markers.h"
 #include "windows/perform/d_mfxsource.h"
 #include "windows/perform/d_midi.h"
@@ -305,6 +307,42 @@ TEST_P(PerformTools, VoiceReserveShowsTheRestAndCapsTheSlider) {
     grid->setCurrentCell(20, 1);
     EXPECT_FALSE(slider->isVisible());
   }
+}
+
+// The voice reserve's grid takes the window's width and height: at the size it opens at and
+// at a larger one, both columns stand whole in the grid, the reserves beside the slider.
+TEST_P(PerformTools, VoiceReserveGridFollowsTheWindowsSize) {
+  auto* reserve = rig.window<D_Reserv>(W::D_Reserv);
+  ASSERT_NE(reserve, nullptr);
+  rig.host.show(W::D_Reserv);
+  rig.settle();
+  GridView* grid = reserve->PFGrid();
+  QSlider* slider = reserve->Slid();
+  auto expectWhole = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_LE(grid->cellRect(0, 1).right(), grid->viewport()->width());
+    EXPECT_LE(grid->cellRect(parts() - 1, 1).bottom(), grid->viewport()->height());
+    // The caption's column is at least as wide as it was laid out for.
+    EXPECT_GE(grid->columnWidth(0), twips(grid, 1800));
+    EXPECT_LE(grid->geometry().right(), reserve->width());
+    grid->setCurrentCell(2, 1);
+    ASSERT_TRUE(slider->isVisible());
+    const QRect shown(slider->mapTo(reserve, QPoint(0, 0)), slider->size());
+    EXPECT_TRUE(reserve->rect().contains(shown)) << shown.x() << "," << shown.y();
+    EXPECT_GT(shown.left(), grid->geometry().right());
+  };
+  expectWhole("at the size it opens at");
+  const QSize opened = reserve->size();
+  const int gridWidth = grid->width();
+  const int gridHeight = grid->height();
+  reserve->resize(opened + QSize(300, 200));
+  rig.settle();
+  EXPECT_EQ(grid->width(), gridWidth + 300);
+  EXPECT_EQ(grid->height(), gridHeight + 200);
+  expectWhole("larger");
+  // The reserves' column stays beside the slider; the captions take the room.
+  EXPECT_NEAR(grid->cellRect(0, 1).right(), grid->viewport()->width(), 2);
 }
 
 TEST_P(PerformTools, EffectSourceRowsSetTheSourceOfTheirEffect) {

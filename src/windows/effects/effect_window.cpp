@@ -1,7 +1,6 @@
 #include "windows/effects/effect_window.h"
 
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +56,7 @@ bool openLibrarian(WindowHost& host, WindowId librarian) {
 }
 
 EffectWindow::EffectWindow(WindowContext& context, EffectWindowSpec spec, QWidget* parent)
-    : QWidget(parent), ctx_(context), spec_(std::move(spec)) {
+    : ActiveWindow(context, spec.id, parent), ctx_(context), spec_(std::move(spec)) {
   setObjectName(qtext(windowName(spec_.id)));
   setWindowTitle(spec_.title);
   setAttribute(Qt::WA_StyledBackground);
@@ -319,38 +318,10 @@ void EffectWindow::receive() {
   fx().receive(spec_.block);
 }
 
-void EffectWindow::activate() {
-  active_ = true;
+void EffectWindow::activated() {
   enableLibrary();
-  ctx_.session.windows.setWinState(spec_.id, 2);
   Set_Form();
   if (asksOnActivation()) receive();
-}
-
-void EffectWindow::deactivate() {
-  if (!active_) return;
-  active_ = false;
-  if (ctx_.session.windows.WinState(spec_.id) > 0) ctx_.session.windows.setWinState(spec_.id, 1);
-}
-
-void EffectWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!active_) activate();
-}
-
-void EffectWindow::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  deactivate();
-}
-
-void EffectWindow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange || !isWindow() || !isVisible()) return;
-  if (isActiveWindow()) {
-    if (!active_) activate();
-  } else {
-    deactivate();
-  }
 }
 
 void EffectWindow::closeEvent(QCloseEvent* event) {
@@ -359,14 +330,6 @@ void EffectWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   hide();
   ctx_.session.windows.setWinState(spec_.id, 0);
-}
-
-void EffectWindow::contextMenuEvent(QContextMenuEvent* event) {
-  if (showEditMenu(event->globalPos()) != nullptr) {
-    event->accept();
-    return;
-  }
-  QWidget::contextMenuEvent(event);
 }
 
 }  // namespace quillon

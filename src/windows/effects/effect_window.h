@@ -17,6 +17,7 @@
 
 #include "device/layout.h"
 #include "device/window_id.h"
+#include "windows/framework/active_window.h"
 #include "windows/framework/qt_views.h"
 #include "windows/framework/window_context.h"
 
@@ -56,7 +57,7 @@ struct EffectWindowSpec {
   QString background = QStringLiteral("#233c69");
 };
 
-class EffectWindow : public QWidget {
+class EffectWindow : public ActiveWindow {
  public:
   EffectWindow(WindowContext& context, EffectWindowSpec spec, QWidget* parent = nullptr);
   ~EffectWindow() override;
@@ -65,9 +66,6 @@ class EffectWindow : public QWidget {
   WindowContext& ctx() const { return ctx_; }
   EffectEditor& fx() const;
 
-  // Becoming active: WinState 2, Set_Form, then the receive control's request (none for the
-  // effect level mix).
-  void activate();
   // Set_Form: the caption, the controls bound to the blocks being edited now, every value from
   // the image (Populating on; nothing is sent).
   void Set_Form();
@@ -82,11 +80,14 @@ class EffectWindow : public QWidget {
   OnOffPicture* masterSwitch() const { return master_; }
   RoutingPanels* outputs() const { return outputs_; }
   // The Edit menu at `global` (copy and paste of the effect); the menu shown.
-  QMenu* showEditMenu(QPoint global);
+  QMenu* showEditMenu(QPoint global) override;
   // The "&File" menu under its panel; the menu shown.
   QMenu* showFileMenu();
 
  protected:
+  // Becoming active (WinState 2 is set): Set_Form, then the receive control's request (none
+  // for the effect level mix).
+  void activated() override;
   // The window's own part of Set_Form, with Populating on: by default the effect editor's fill.
   virtual void fillValues();
   // Whether becoming active asks the module for the block.
@@ -119,14 +120,9 @@ class EffectWindow : public QWidget {
   static void selectQuietly(QListWidget* list, int i);
   bool populating() const;
 
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void deactivate();
   void enableLibrary();
   void bindAll();
   // In performance mode the window follows the sources and the MFX slot the performance
@@ -151,7 +147,6 @@ class EffectWindow : public QWidget {
   };
   std::vector<Bound> bound_;
   std::array<std::optional<BlockRef>, 3> filled_{};
-  bool active_ = false;
 };
 
 }  // namespace quillon

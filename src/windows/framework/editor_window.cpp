@@ -1,6 +1,6 @@
 #include "windows/framework/editor_window.h"
 
-#include <QContextMenuEvent>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -107,7 +107,7 @@ void openWaveSelector(WindowContext& ctx, WaveTarget type, int side, int code) {
 }
 
 EditorWindow::EditorWindow(WindowContext& context, WindowSpec spec, QWidget* parent)
-    : QWidget(parent), ctx_(context), spec_(std::move(spec)) {
+    : ActiveWindow(context, spec.id, parent), ctx_(context), spec_(std::move(spec)) {
   setObjectName(text(windowName(spec_.id)));
   build();
   ctx_.playerKeys().attach(this);
@@ -1036,9 +1036,7 @@ void EditorWindow::fill() {
   }
 }
 
-void EditorWindow::activate() {
-  active_ = true;
-  ctx_.session.windows.setWinState(spec_.id, 2);
+void EditorWindow::activated() {
   fill();
   if (!spec_.asks) return;
   // A running operation (a receive, a transmit, a chain of a bank window) is left alone: its
@@ -1059,13 +1057,6 @@ void EditorWindow::activate() {
       ctx_.engine.exchange.ask(blockRequest(r.kind, r.index, b->code, r.repeat));
     }
   }
-}
-
-void EditorWindow::deactivate() {
-  if (!active_) return;
-  active_ = false;
-  if (ctx_.session.windows.WinState(spec_.id) > 0) ctx_.session.windows.setWinState(spec_.id, 1);
-  deactivated();
 }
 
 bool EditorWindow::follows(Selector which) const {
@@ -1224,35 +1215,12 @@ NameBox* EditorWindow::nameBox(BlockId block) const {
 // ---------------------------------------------------------------------------------------------
 // Events.
 
-void EditorWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!active_) activate();
-}
-
 void EditorWindow::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
+  // A rename under way ends (kept) before the window stops being active.
   for (BoundRow& r : rows_) {
     if (r.name != nullptr) r.name->endRename();
   }
-  deactivate();
-}
-
-void EditorWindow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange || !isWindow() || !isVisible()) return;
-  if (isActiveWindow()) {
-    if (!active_) activate();
-  } else {
-    deactivate();
-  }
-}
-
-void EditorWindow::contextMenuEvent(QContextMenuEvent* event) {
-  if (showEditMenu(event->globalPos()) != nullptr) {
-    event->accept();
-    return;
-  }
-  QWidget::contextMenuEvent(event);
+  ActiveWindow::hideEvent(event);
 }
 
 }  // namespace quillon

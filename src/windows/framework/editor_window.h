@@ -38,6 +38,7 @@
 #include "device/session.h"
 #include "device/window_id.h"
 #include "params/param_tables.h"
+#include "windows/framework/active_window.h"
 #include "windows/framework/window_context.h"
 
 class QHBoxLayout;
@@ -228,7 +229,7 @@ struct BoundRow {
   bool isBound = false;
 };
 
-class EditorWindow : public QWidget {
+class EditorWindow : public ActiveWindow {
  public:
   EditorWindow(WindowContext& context, WindowSpec spec, QWidget* parent = nullptr);
   ~EditorWindow() override;
@@ -248,9 +249,6 @@ class EditorWindow : public QWidget {
   // The window's main block (the request's, else the first group's).
   BlockRef ref() const;
 
-  // Becoming active: WinState 2, Set_Form, TransferState 0, the request. Run when the window
-  // is shown and when it gets the focus.
-  void activate();
   // Set_Form: the caption, the bindings for the item now edited, every row from the image.
   void fill();
   // The caption for the edit context now.
@@ -291,7 +289,7 @@ class EditorWindow : public QWidget {
 
   // The right button's "Edit" menu at `global`: the block menu of the declaration's editBlock
   // (a panel: the whole item's); nothing when the window has none. Returns the menu shown.
-  virtual QMenu* showEditMenu(QPoint global);
+  QMenu* showEditMenu(QPoint global) override;
 
  protected:
   // What a window adds to the pattern: before and after the rows are filled.
@@ -300,8 +298,8 @@ class EditorWindow : public QWidget {
   // Whether a panel takes the room its texts need after each fill (not a panel the main
   // window's layout sizes, like the part grid beside the performance panel).
   virtual bool sizedByTexts() const { return true; }
-  // The window stopped being the active one (hidden, or another window got the focus).
-  virtual void deactivated() {}
+  // Becoming active (WinState 2 is set): Set_Form, then the request unless an operation runs.
+  void activated() override;
   // A value about to go to the door: true when the window's own rule took it instead.
   virtual bool editing(BlockId /*block*/, int /*offset*/, int /*value*/) { return false; }
   virtual void edited(BlockId /*block*/, int /*offset*/) {}
@@ -332,11 +330,8 @@ class EditorWindow : public QWidget {
   // Builds again the rows of group `group` for offsets [first, last] (the palette's parameter).
   void rebuildGroup(std::size_t group, int first, int last);
 
-  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   struct BuiltGroup {
@@ -356,7 +351,6 @@ class EditorWindow : public QWidget {
   void bindRow(BoundRow& r, const BlockRef& ref);
   void fillOwnRows();
   void highlightTabs();
-  void deactivate();
   void showWaves();
   void nameAccessibly();
   bool repeatsBlocks(const BoundRow& r) const;
@@ -391,7 +385,6 @@ class EditorWindow : public QWidget {
   std::map<std::pair<int, int>, ClickLabel*> effects_;
   std::array<OnOffPicture*, 3> masters_{};
   int firstRepeat_ = 0;
-  bool active_ = false;
 };
 
 }  // namespace quillon

@@ -35,17 +35,18 @@ D_Reserv::D_Reserv(WindowContext& context, QWidget* parent) : QWidget(parent), c
   grid_ = new GridView(this, model_);
   grid_->setObjectName(QStringLiteral("PFGrid"));
   grid_->setAccessibleName(QStringLiteral("Voice Reserve"));
-  grid_->setColumnWidths({1800, 600});
+  // The captions' column takes what the window gives beyond the columns' widths, so the
+  // reserves stay beside the slider.
+  grid_->setColumnWidths({1800, 600}, 0);
   for (int r = 0; r < kParts; ++r) grid_->setRowHeight(r, twips(this, 210));
-  const int gridWidth = twips(this, 1800 + 600) + 2 * grid_->frameWidth() +
-                        grid_->verticalScrollBar()->sizeHint().width();
-  grid_->setFixedWidth(gridWidth);
+  grid_->setMinimumWidth(twips(this, 1800 + 600) + 2 * grid_->frameWidth() +
+                         grid_->verticalScrollBar()->sizeHint().width());
   // Every part's row in sight.
   grid_->setMinimumHeight(grid_->verticalHeader()->length() + 2 * grid_->frameWidth());
-  line->addWidget(grid_);
+  line->addWidget(grid_, 1);
   side_ = new QWidget(this);
-  side_->setMinimumWidth(twips(this, 2400));
-  line->addWidget(side_, 1);
+  side_->setFixedWidth(twips(this, 2400));
+  line->addWidget(side_);
   slider_ = new QSlider(Qt::Horizontal, side_);
   slider_->setObjectName(QStringLiteral("Slid"));
   slider_->setFocusPolicy(Qt::StrongFocus);
