@@ -80,6 +80,53 @@ TEST(Write, RenamingWritesTheNameAndSendsIt) {
   EXPECT_EQ(rig.tap.sent.size(), 1u);
 }
 
+// The write window serves rhythm sets and performances as it serves patches: its caption and
+// locations follow the data's length, and the write puts the module's shown item into the user
+// location chosen.
+TEST(Write, RhythmSetsAndPerformancesGoToTheirUserLocations) {
+  struct Case {
+    std::size_t length;
+    Mode mode;
+    const char* caption;
+    std::size_t locations;
+    ItemKind shown;
+    ItemKind user;
+  };
+  const Case cases[] = {
+      {kRhythmSize, Mode::kRhythm, "Write Rhythm to XV-5080", 4, ItemKind::kRhythm,
+       ItemKind::kUserRhythm},
+      {kPerformanceSize, Mode::kPerformance, "Write Performance to XV-5080", 64,
+       ItemKind::kPerformance, ItemKind::kUserPerformance},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Rig rig;
+    test::fillRandom(rig.module.memory().XV_Buffer, 21);
+    rig.session.edit.EditMode = c.mode;
+    const auto window = WriteXV(rig.session, c.length);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->caption, c.caption);
+    EXPECT_EQ(window->locations.size(), c.locations);
+    EXPECT_EQ(window->userKind, c.user);
+    auto w = *window;
+    ASSERT_TRUE(writePressed(w, 2, rig.engine.RPQ));
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.session.TransferState, transfer::kNone);
+    // What the module now holds at the location is what it showed, block for block.
+    const int shownIndex = c.shown == ItemKind::kPerformance ? 0 : kTemporaryIndex;
+    const Layout layout = itemDef(c.user).layout;
+    for (const BlockDef& b : blocksOf(layout)) {
+      // A stored performance keeps 16 parts.
+      const int repeats = b.id == BlockId::kPart ? 16 : b.count;
+      for (int r = 0; r < repeats; ++r) {
+        EXPECT_EQ(readBlock(rig.module.memory(), {c.user, 2, b.id, r}, 0, b.size),
+                  readBlock(rig.module.memory(), {c.shown, shownIndex, b.id, r}, 0, b.size))
+            << describe(BlockRef{c.user, 2, b.id, r});
+      }
+    }
+  }
+}
+
 TEST(BulkTransmit, BanksGoOutItemByItemAndStopAtTheNextItem) {
   {
     Rig rig;
