@@ -344,6 +344,8 @@ void Exchange::send(Outstanding& o) {
   o.serial = nextSerial_++;
   const Request request = o.request;
   const std::uint32_t n = request.address.number();
+  // Asked first: data sets sent from now on reach the module after this asking.
+  if (o.firstSent == 0) o.firstSent = session_.sendSerial() + 1;
   session_.SendRQ1(
       request.address, request.size,
       [this, alive = std::weak_ptr<bool>(alive_), n, serial = o.serial](Micros lastByte) {
@@ -467,21 +469,23 @@ void Exchange::expectEchoes(const Outstanding& answered, std::span<const Byte> d
   if (extraAnswers_.size() > 64) extraAnswers_.erase(extraAnswers_.begin());
 }
 
-bool Exchange::answered(const Address& address, std::span<const Byte> data) {
+std::optional<std::uint64_t> Exchange::answered(const Address& address,
+                                                std::span<const Byte> data) {
   const std::uint32_t n = address.number();
   const auto it = std::find_if(outstanding_.begin(), outstanding_.end(), [&](const Outstanding& o) {
     return o.request.address.number() == n;
   });
-  if (it == outstanding_.end()) return false;
+  if (it == outstanding_.end()) return std::nullopt;
   cancelTimer(*it);
   if (window_ < settings_.window && ++answersAtWindow_ >= window_) {
     ++window_;
     answersAtWindow_ = 0;
   }
   expectEchoes(*it, data);
+  const std::uint64_t since = it->firstSent;
   outstanding_.erase(it);
   askLostAgain();
-  return true;
+  return since;
 }
 
 void Exchange::onDamagedAnswer(const Address& address) {
@@ -513,11 +517,13 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
       if (partAt && partAt->offset + length <= data.size()) {
         cancelTimer(*it);
         expectEchoes(*it, data);
+        const std::uint64_t since = it->firstSent;
         outstanding_.erase(it);
         wholeBlocksOnly_ = true;
         if (const auto start = blockAddress(partAt->ref)) arrived_.insert(start->number());
         if (prefetch) ready_.push_back(part);
-        handle(*partAt, data.subspan(partAt->offset, length), !prefetch);
+        handle(*partAt, withLaterData(*partAt, data.subspan(partAt->offset, length), since),
+               !prefetch);
         if (prefetch) topUp();
         return;
       }
@@ -536,9 +542,13 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
       askedAhead = o->request;
     }
   }
-  const bool waitedFor = source == Source::kModule && answered(address, data);
+  const auto since = source == Source::kModule ? answered(address, data) : std::nullopt;
+  const bool waitedFor = since.has_value();
+  std::vector<Byte> brought;
   if (waitedFor) {
     if (const auto start = blockAddress(at->ref)) arrived_.insert(start->number());
+    brought = withLaterData(*at, data, *since);
+    data = brought;
   }
   if (probeDone) {
     // A probe's answer is stored and leads no chain on.
@@ -554,6 +564,24 @@ void Exchange::onBlock(const Address& address, std::span<const Byte> data, Sourc
     return;
   }
   handle(*at, data, waitedFor);
+}
+
+std::vector<Byte> Exchange::withLaterData(const Located& at, std::span<const Byte> data,
+                                          std::uint64_t since) const {
+  std::vector<Byte> out(data.begin(), data.end());
+  const auto& recent = session_.recentData();
+  // Numbered in the order sent: only those after the asking are looked at.
+  const auto first = std::partition_point(
+      recent.begin(), recent.end(), [&](const Session::SentData& d) { return d.serial <= since; });
+  for (auto it = first; it != recent.end(); ++it) {
+    const Session::SentData& sent = *it;
+    const auto to = decodeAddress(sent.address);
+    if (!to || !(to->ref == at.ref)) continue;
+    const std::size_t from = std::max(to->offset, at.offset);
+    const std::size_t end = std::min(to->offset + sent.data.size(), at.offset + out.size());
+    for (std::size_t i = from; i < end; ++i) out[i - at.offset] = sent.data[i - to->offset];
+  }
+  return out;
 }
 
 void Exchange::handle(const Located& located, std::span<const Byte> data, bool waitedFor) {

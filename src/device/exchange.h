@@ -171,6 +171,8 @@ class Exchange {
     bool prefetch = false;
     // Timed out and waiting to be asked again (when the window has room for it).
     bool lost = false;
+    // The number of its first asking among the messages sent (0 until it is sent).
+    std::uint64_t firstSent = 0;
   };
   // An answer to a request asked more than once: the module may still answer the earlier
   // askings with the same bytes until the time-out window after this answer ends.
@@ -199,8 +201,14 @@ class Exchange {
   // The request for the whole block holding a partial request (which keeps it as `part`).
   static std::optional<Outstanding> wholeBlockFor(const Request& partial);
   void handle(const Located& at, std::span<const Byte> data, bool waitedFor);
-  // Returns true when the answer was waited for (and forgets it).
-  bool answered(const Address& address, std::span<const Byte> data);
+  // When the answer was waited for (and forgets it): the number of the request's first asking
+  // among the messages sent.
+  std::optional<std::uint64_t> answered(const Address& address, std::span<const Byte> data);
+  // An answer as the module holds its bytes after the data sets sent since the request was
+  // first asked: the module read those after it answered, so they are laid over the answer in
+  // the order they were sent. An edit made while the answer was on its way is kept.
+  std::vector<Byte> withLaterData(const Located& at, std::span<const Byte> data,
+                                  std::uint64_t since) const;
   // An extra answer of a request asked more than once and already answered: it is dropped.
   bool lateEcho(const Address& address, std::span<const Byte> data);
   // A request asked more than once was answered with `data`: its other askings may still be

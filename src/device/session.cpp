@@ -116,6 +116,15 @@ void Session::LogAndSend(Message message, LeftHandler left) {
 }
 
 void Session::send(Message message, bool live, LeftHandler left) {
+  ++sendSerial_;
+  if (message.size() > 12 && message[5] == kCommandDT1) {
+    // Enough for the edits made while any request waits for its answer.
+    constexpr std::size_t kKept = 256;
+    if (recentData_.size() == kKept) recentData_.pop_front();
+    recentData_.push_back({sendSerial_,
+                           Address{{message[6], message[7], message[8], message[9]}},
+                           {message.begin() + 10, message.end() - 2}});
+  }
   if (output_ == nullptr) {
     SentLog.add(std::move(message));
     if (left) left(Micros{0});

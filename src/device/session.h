@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "device/edit_context.h"
 #include "device/image.h"
@@ -199,6 +200,18 @@ class Session {
   // what really left. `left` is told when the message has left (at once without an output).
   void LogAndSend(Message message, LeftHandler left = {});
 
+  // Every message handed to the output is numbered in the order of sending; the module reads
+  // them in that order. The data sets sent lately are kept with their numbers, so an answer
+  // to a request sent before some of them can be brought up to what the module holds after
+  // them.
+  struct SentData {
+    std::uint64_t serial = 0;
+    Address address;
+    std::vector<Byte> data;
+  };
+  std::uint64_t sendSerial() const { return sendSerial_; }
+  const std::deque<SentData>& recentData() const { return recentData_; }
+
   // While a Burst lives, data sets go out paced as a burst (bank transmits, writes, pastes).
   class Burst {
    public:
@@ -225,6 +238,8 @@ class Session {
   EditRecorder* recorder_ = nullptr;
   int partCount_ = 16;
   std::function<void(std::span<const Byte>)> loopBack_;
+  std::uint64_t sendSerial_ = 0;
+  std::deque<SentData> recentData_;
 };
 
 }  // namespace quillon

@@ -486,6 +486,27 @@ TEST(Reliability, ALateAnswerWithOtherBytesIsNewerAndStored) {
   EXPECT_EQ(distinct, head(ItemKind::kPatch, 32));
 }
 
+// The module answers a request before it reads an edit sent after it: the edit made while the
+// answer is on its way must not be lost under the older bytes of the answer.
+TEST(Reliability, AnEditMadeWhileTheAnswerIsOnItsWayIsKept) {
+  Rig rig(LinkModel::din(std::chrono::milliseconds(300)));
+  test::setPatchTypes(rig.module.memory(), ItemKind::kPatch, 0);
+  const BlockRef common{ItemKind::kPatch, kTemporaryIndex, BlockId::kCommon, 0};
+  const std::vector<Byte> before{'O', 'l', 'd'};
+  writeBlock(rig.module.memory(), common, 0, before);
+  rig.session.edit.EditMode = Mode::kPatch;
+  rig.engine.RPQ.SendDatas("RAPTCM", 0);
+  rig.clock.advance(std::chrono::milliseconds(50));  // the request has left; no answer yet
+  ASSERT_EQ(rig.tap.requested().size(), 1u);
+  const std::vector<Byte> edit{'N', 'e', 'w'};
+  rig.session.writeEdit(common, 0, edit);
+  rig.session.SendDT1(*blockAddress(common), edit);
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(readBlock(rig.module.memory(), common, 0, 3), edit);
+  EXPECT_EQ(readBlock(rig.session.images, common, 0, 3), edit);
+  EXPECT_EQ(rig.session.TransferState, transfer::kNone);
+}
+
 TEST(Reliability, TimeOutsStartWhenTheRequestLeavesThePacedOutput) {
   struct Case {
     const char* mode;
