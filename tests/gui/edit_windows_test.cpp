@@ -377,7 +377,8 @@ TEST(EditMenu, TheMainWindowUndoesWithItsMenuAndKeysAndALoadedPatchStartsAfresh)
   while (to == before || to == shown) ++to;
   app.params.change(common, 14, to);
   ASSERT_TRUE(QTest::qWaitFor([&] { return level() == to && settled(); }, 10000));
-  EXPECT_TRUE(commands->undoAction()->isEnabled());
+  // The step closes after the event that made it: the module may hold the value before.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return commands->undoAction()->isEnabled(); }, 10000));
   EXPECT_TRUE(commands->undoAction()->text().startsWith(QStringLiteral("&Undo Patch Level")))
       << commands->undoAction()->text().toStdString();
   main.activateWindow();
